@@ -11,12 +11,14 @@ set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unuse
 
 # The rules the compiler itself holds (cmake/rules/korvanrules.cpp says
 # which): in a clang build every compile of the suite loads this plugin, and
-# a source that drops a result, stores one over unread, switches a warning
-# off or keeps a helper's name that another source of its batch keeps does
-# not compile, however it is spelled. The plugin is made as the build is
-# configured (again when its source changes), with the compiler's own
-# headers (scripts/install-deps.sh installs them); the warnings check below
-# then finds it in every compile command. gcc builds (run.sh) go without.
+# a source that drops a result (on its own, tested by a statement or an empty
+# if, handed to a sink), stores one over before it is read on some path or
+# reads it on none, switches a warning off or keeps a helper's name that
+# another source of its batch keeps does not compile. The plugin is made as
+# the build is configured (again when its source changes), with the
+# compiler's own headers (scripts/install-deps.sh installs them); the
+# warnings check below then finds it in every compile command. gcc builds
+# (run.sh) go without.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   string(REGEX MATCH "^[0-9]+" _korvan_clang_major "${CMAKE_CXX_COMPILER_VERSION}")
   find_path(_korvan_clang_include clang/Frontend/FrontendPluginRegistry.h

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # No result that says whether something worked is dropped without a word.
 #
-# In a clang build the compiler holds the rule itself, however the source
-# spells a drop (a lambda, a std::function, a function pointer, a macro, a
-# ternary, a result stored over unread, a pragma that turns the warning off):
-# cmake/rules/korvanrules.cpp. What follows keeps the declarations in their
-# form for every compiler (gcc sees a [[nodiscard]] only):
+# In a clang build the compiler holds the rule itself (a lambda, a
+# std::function, a function pointer, a macro, a ternary; a result only
+# negated or compared, tested by an empty if, handed to a sink; one kept and
+# stored over before it is read on some path, or read on none; a pragma that
+# turns the warning off): cmake/rules/korvanrules.cpp. What follows keeps
+# the declarations in their form for every compiler (gcc sees a
+# [[nodiscard]] only):
 #
 # The compiler refuses a dropped [[nodiscard]] result (-Werror=unused-result
 # in every compile command: the build checks each command before it compiles,

@@ -180,26 +180,38 @@ QString pathInFolder(const QString& folder, const QString& name)
     return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + name;
 }
 
+namespace {
+
+// Where a file name's extension starts: its last dot, or -1 when it has
+// none. A name whose only dot is its first character (".hex") is a name,
+// not an extension.
+qsizetype extensionDot(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : -1;
+}
+
+} // namespace
+
 QString baseNamePart(const QString& path)
 {
     const QString name = fileNamePart(path);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = extensionDot(name);
     return dot < 0 ? name : name.left(dot);
 }
 
 QString extensionPart(const QString& path)
 {
     const QString name = fileNamePart(path);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = extensionDot(name);
     return dot < 0 ? QString() : name.mid(dot);
 }
 
 QString withoutExtension(const QString& path)
 {
-    // A name that only starts with a dot (".hex") has no extension to drop.
     const QString name = fileNamePart(path);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? path : path.left(path.size() - (name.size() - dot));
+    const qsizetype dot = extensionDot(name);
+    return dot < 0 ? path : path.left(path.size() - (name.size() - dot));
 }
 
 QStringList pathComponents(const QString& path)

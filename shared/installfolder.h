@@ -48,7 +48,9 @@ QString shownPathsIn(const QString& text);
 // is the writer's to refuse). The folder must exist.
 [[nodiscard]] bool isInsideFolder(const QString& local, const QString& folder);
 
-// File-name parts, splitting on both "\" and "/".
+// File-name parts, splitting on both "\" and "/". A name's extension is
+// what follows its last dot; a name whose only dot is its first character
+// (".hex") has none. (The names of a program's outputs: outputname.h.)
 QString fileNamePart(const QString& path);       // after the last separator
 QString folderPart(const QString& path);         // up to and including the last separator
 QString baseNamePart(const QString& path);       // file name without its last extension

@@ -23,8 +23,9 @@ QString Launcher::resolveProgram(const QString& name, QString* refused)
     if (refused)
         refused->clear();
     QString base = fileNamePart(name.trimmed());
-    if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        base.chop(4);
+    const QLatin1String exe(".exe");
+    if (base.endsWith(exe, Qt::CaseInsensitive))
+        base.chop(exe.size());
     if (!base.isEmpty()) {
         const QString folder = programFolder();
         const QString exact = folder + QLatin1Char('/') + base;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -968,6 +969,28 @@ FolderLock::Claim FolderLock::settle(Claim file, const QString& fileWhy, const Q
     return Claim::Taken;
 }
 
+namespace {
+
+// The user whose process listens at the name; none when nothing answers.
+[[nodiscard]] std::optional<uid_t> nameHolder(const sockaddr_un& address, socklen_t length)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<uid_t> holder;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    // A holder that listens answers at once (the system queues the
+    // connection); one that does not, or whose queue is full, is not told.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0
+        && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer)
+        holder = peer.uid;
+    ::close(fd);
+    return holder;
+}
+
+} // namespace
+
 FolderLock::Claim FolderLock::claimName(const QString& folder, const QString& kind, QString& why)
 {
     struct stat st;
@@ -975,10 +998,13 @@ FolderLock::Claim FolderLock::claimName(const QString& folder, const QString& ki
         why = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return Claim::CannotTell;
     }
-    // The kind and the folder's identity: one name however the folder is
-    // reached (a link to it, another spelling), apart for each kind.
-    const QByteArray name = QByteArrayLiteral("korvan-ice-lock/") + QFile::encodeName(kind) + '/'
-        + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    // The user, the kind and the folder's identity: one name however the
+    // folder is reached (a link to it, another spelling), apart for each
+    // kind and for each user.
+    const uid_t self = ::geteuid();
+    const QByteArray name = QByteArrayLiteral("korvan-ice-lock/") + QByteArray::number(quint64(self)) + '/'
+        + QFile::encodeName(kind) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
+        + QByteArray::number(quint64(st.st_ino));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (qsizetype(sizeof(address.sun_path)) < name.size() + 1) {
@@ -993,17 +1019,33 @@ FolderLock::Claim FolderLock::claimName(const QString& folder, const QString& ki
         return Claim::CannotTell;
     }
     const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    // The holder listens, so that a second claim can ask the system whose
+    // it is. (Nothing accepts: a claim only connects, reads the holder's
+    // user and lets go.)
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0) {
         m_nameFd = fd;
         return Claim::Taken;
     }
     const int bindError = errno;
     ::close(fd);
-    if (bindError == EADDRINUSE)
+    if (bindError != EADDRINUSE) {
+        why = QStringLiteral("the folder's lock name cannot be taken: ") + QString::fromLocal8Bit(std::strerror(bindError));
+        return Claim::CannotTell;
+    }
+    // Any local user can take any name of the abstract namespace: the name
+    // is this user's program's only when its holder runs as this user.
+    // Another user's process (or one that does not answer) is no program
+    // of this user: the name cannot hold the folder, which the file lock
+    // then holds alone.
+    const std::optional<uid_t> holder = nameHolder(address, length);
+    if (holder && *holder == self)
         return Claim::HeldElsewhere;
-    why = QStringLiteral("the folder's lock name cannot be taken: ") + QString::fromLocal8Bit(std::strerror(bindError));
+    why = holder ? QStringLiteral("the folder's lock name is held by a process of another user (uid %1)").arg(quint64(*holder))
+                 : QStringLiteral("the folder's lock name is held by a process that does not answer as a program of "
+                                  "this user");
     return Claim::CannotTell;
 }
+
 
 FolderLock::Claim FolderLock::claim(int fd)
 {

@@ -309,11 +309,16 @@ struct DatabaseOpening {
 // The lock is held twice: on a file (the folder itself, or an empty hidden
 // file of the program's kind in it), and by the folder's own name on this
 // machine, a local socket name (in the abstract namespace, so no file) made
-// of the kind and the folder's device and inode. A second program of the
-// kind on the same folder meets one of them, however the folder is named,
-// also where the lock file cannot be made (a read-only installation folder)
-// or what is at its name is no regular file (a link, a folder, a named
-// pipe): it is then told by fileProblem(), and the name still holds.
+// of the user, the kind and the folder's device and inode. A second program
+// of the kind on the same folder meets one of them, however the folder is
+// named, also where the lock file cannot be made (a read-only installation
+// folder) or what is at its name is no regular file (a link, a folder, a
+// named pipe): it is then told by fileProblem(), and the name still holds.
+// The name belongs to the user who runs the program: any local user can
+// take a name of that namespace, so a name held by a process of another
+// user (the system tells the holder's user to a connection) is not taken
+// for a program of this one that runs; the file alone then holds the
+// folder.
 class FolderLock {
 public:
     enum class Claim {

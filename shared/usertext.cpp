@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace korvan {
 
@@ -53,6 +54,99 @@ Rules rulesOf(UserTextKind kind)
 
 } // namespace
 
+namespace {
+
+// The characters of bytes when they are valid UTF-8 (a byte-order mark
+// among them a character like any other).
+[[nodiscard]] std::optional<QString> utf8Text(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+[[nodiscard]] bool isUtf8(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return utf8Text(bytes).has_value();
+    return true;
+}
+
+} // namespace
+
+TextForm textFormOf(QByteArrayView bytes)
+{
+    TextForm form;
+    const qsizetype mark = byteOrderMarkSize(bytes);
+    form.byteOrderMark = mark > 0;
+    form.encoding = isUtf8(bytes.sliced(mark)) ? TextForm::Utf8 : TextForm::Latin1;
+    return form;
+}
+
+QString decodeText(QByteArrayView bytes, TextForm::Encoding encoding)
+{
+    if (encoding == TextForm::Utf8)
+        if (const std::optional<QString> text = utf8Text(bytes))
+            return *text;
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray encodeText(const QString& text, const TextForm& form)
+{
+    QByteArray out = form.byteOrderMark ? kByteOrderMark : QByteArray();
+    bool latin1 = form.encoding == TextForm::Latin1;
+    for (qsizetype i = 0; latin1 && i < text.size(); ++i)
+        latin1 = text.at(i).unicode() <= 0xFF;
+    return out + (latin1 ? text.toLatin1() : text.toUtf8());
+}
+
+QString shownLine(const QString& byteLine)
+{
+    bool high = false;
+    for (QChar c : byteLine) {
+        if (c.unicode() > 0xFF)
+            return byteLine;
+        high = high || c.unicode() >= 0x80;
+    }
+    if (!high)
+        return byteLine;
+    return utf8Text(byteLine.toLatin1()).value_or(byteLine);
+}
+
+namespace {
+
+// The characters of valid UTF-8: a character is one lead byte and its
+// continuation bytes.
+qsizetype utf8Characters(QByteArrayView line)
+{
+    qsizetype count = 0;
+    for (char c : line)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// The start of a line cut at a byte count, less a UTF-8 character the cut
+// went through, so that a box shows it decoded.
+QByteArray wholeCharacters(QByteArray start)
+{
+    for (int drop = 0; drop < 3 && !start.isEmpty() && !isUtf8(start); ++drop)
+        start.chop(1);
+    return start;
+}
+
+// The characters of a line's bytes: its UTF-8 characters when it is valid
+// UTF-8, else its bytes.
+qsizetype lineCharacters(QByteArrayView line)
+{
+    return isUtf8(line) ? utf8Characters(line) : line.size();
+}
+
+} // namespace
+
 QString userTextName(UserTextKind kind)
 {
     switch (kind) {
@@ -65,16 +159,23 @@ QString userTextName(UserTextKind kind)
     return QString();
 }
 
-QString lineExcerpt(const QString& line, int max)
+QString lineExcerpt(const QString& byteLine, int max)
 {
+    const QString line = shownLine(byteLine);
     QString out;
-    for (QChar c : QStringView(line).left(max)) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+    qsizetype at = 0;
+    for (int characters = 0; at < line.size() && characters < max; ++characters, ++at) {
+        const QChar c = line.at(at);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
             out += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            out += c;
+            continue;
+        }
+        out += c;
+        // A character beyond the first plane is two units, kept together.
+        if (c.isHighSurrogate() && at + 1 < line.size())
+            out += line.at(++at);
     }
-    if (line.size() > max)
+    if (at < line.size())
         out += QStringLiteral("...");
     return out;
 }
@@ -136,9 +237,22 @@ UserTextRead judgeLines(QIODevice& device, const Rules& rules, const QString& wh
         out.error = lineFault(what, index, line, why);
         return out;
     };
-    LineReader reader(device, maxLine);
+    const auto tooLong = [&refuse, &what, maxLine](int index, const QString& line) {
+        return refuse(UserTextRead::LongLine, index, line,
+            QStringLiteral("is longer than %1 characters, which no line of a %2 is: it is not a %2").arg(maxLine).arg(what));
+    };
+    // The bound counts characters: the reader's bound in bytes lets a line
+    // of the most characters in UTF-8 (four bytes each) and a byte-order
+    // mark through, and no line of megabytes.
+    LineReader reader(device, maxLine < 0 ? -1 : qsizetype(maxLine) * 4 + kByteOrderMark.size());
     QStringList read;
     QByteArray line;
+    // Whether the text is UTF-8 is known only once every line is read; a
+    // line within the bound in UTF-8 but not in Latin-1 (more bytes than
+    // characters) is held until a line that is no UTF-8 makes the text
+    // Latin-1.
+    bool utf8 = true;
+    int longInLatin1 = -1;
     while (reader.next(line)) {
         const int index = int(read.size());
         if (index == 0)
@@ -146,7 +260,18 @@ UserTextRead judgeLines(QIODevice& device, const Rules& rules, const QString& wh
         const QString text = QString::fromLatin1(line);
         if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
             return refuse(UserTextRead::NulByte, index, text,
-                QStringLiteral("holds a NUL byte at character %1: it is no line of text").arg(nul + 1));
+                QStringLiteral("holds a NUL byte at character %1: it is no line of text").arg(lineCharacters(line.left(nul)) + 1));
+        if (maxLine >= 0) {
+            if (utf8 && !isUtf8(line)) {
+                utf8 = false;
+                if (longInLatin1 >= 0)
+                    return tooLong(longInLatin1, read.at(longInLatin1));
+            }
+            if ((utf8 ? utf8Characters(line) : line.size()) > maxLine)
+                return tooLong(index, text);
+            if (utf8 && longInLatin1 < 0 && line.size() > maxLine)
+                longInLatin1 = index;
+        }
         const qsizetype mark = rules.endMark ? line.indexOf(kEndMark) : -1;
         if (mark < 0) {
             read.append(text);
@@ -160,14 +285,13 @@ UserTextRead judgeLines(QIODevice& device, const Rules& rules, const QString& wh
             rest = onlyEndMarks(after);
         if (!rest || reader.overlong())
             return refuse(UserTextRead::EndMark, index, text,
-                QStringLiteral("holds a DOS end mark (1A) at character %1 with more text after it").arg(mark + 1));
+                QStringLiteral("holds a DOS end mark (1A) at character %1 with more text after it").arg(lineCharacters(line.left(mark)) + 1));
         if (mark > 0)
             read.append(QString::fromLatin1(line.left(mark)));
         break;
     }
     if (reader.overlong())
-        return refuse(UserTextRead::LongLine, int(read.size()), QString::fromLatin1(reader.overlongStart(80)),
-            QStringLiteral("is longer than %1 characters, which no line of a %2 is: it is not a %2").arg(maxLine).arg(what));
+        return tooLong(int(read.size()), QString::fromLatin1(wholeCharacters(reader.overlongStart(4 * 80))));
     if (reader.failed()) {
         out.outcome = UserTextRead::Missing;
         out.error = device.errorString();

@@ -11,9 +11,11 @@
 //     after it; one with more text after it refuses the file (a source keeps
 //     the mark as a character of its text: the assemblers read it as such);
 //   - a NUL byte refuses the file;
-//   - a line longer than the bound refuses the file at once: the file is not
-//     read on past it (a log or a binary picked by mistake, with a line of
-//     megabytes, is told within a moment, and no list is given that line);
+//   - a line longer than the bound refuses the file: the bound counts the
+//     line's characters, as the user reads them (below), never its bytes
+//     or a byte-order mark; a line of megabytes is not read on past its
+//     start (a log or a binary picked by mistake is told within a moment,
+//     and no list is given that line);
 //   - a file larger than any file of its kind (a source, a HEX file) is
 //     refused before a byte of it is read;
 //   - a HEX file is records only, each whole: its length what its count
@@ -21,6 +23,16 @@
 //
 // Blanks after the last field of a line are the format readers' affair
 // (chip/romtext): they take them on lines of a fixed form and drop them.
+//
+// Characters. A text is UTF-8 when its bytes are valid UTF-8, else Latin-1
+// (each byte one character): so a text is read and shown, and its lines
+// are counted. What the readers hand on stays the file's bytes (the lines
+// of readUserText hold one character per byte, as the format readers, the
+// assemblers and the writers take them), so nothing written back from them
+// is ever re-encoded. The program editor shows a source decoded
+// (decodeText) and writes it back in the form it was read in
+// (encodeText): a line not changed keeps its bytes, in a Latin-1 file too.
+// A box shows a line decoded (lineExcerpt).
 //
 //     QStringList lines;
 //     const korvan::UserTextRead r = korvan::readUserText(path, korvan::UserTextKind::RomText, lines);
@@ -46,6 +58,27 @@ inline constexpr qint64 kMaxSourceBytes = 2 * 1024 * 1024;
 // The HEX file of a program of 8K words (1,024 records of 16 bytes, 45 KB)
 // with its configuration and data records: 1 MiB is far beyond it.
 inline constexpr qint64 kMaxHexFileBytes = 1024 * 1024;
+
+// How a text's bytes are its characters.
+struct TextForm {
+    enum Encoding { Utf8, Latin1 };
+    Encoding encoding = Utf8;
+    bool byteOrderMark = false;  // a UTF-8 byte-order mark before the text
+};
+// The form of a whole text: UTF-8 when its bytes (after a byte-order mark)
+// are valid UTF-8, else Latin-1.
+[[nodiscard]] TextForm textFormOf(QByteArrayView bytes);
+// The characters of bytes (without a byte-order mark) in the given form.
+QString decodeText(QByteArrayView bytes, TextForm::Encoding encoding);
+// A text written in the form: the mark first when the form has one. A
+// Latin-1 form whose text holds a character Latin-1 has no byte for is
+// written as UTF-8, so no character typed is lost.
+QByteArray encodeText(const QString& text, const TextForm& form);
+// A line held as its bytes (one character per byte, as readUserText and the
+// format readers hold it) as the user reads it: decoded when its bytes are
+// valid UTF-8, else as it is. A line that holds a character beyond Latin-1
+// is text already and stays as it is.
+QString shownLine(const QString& byteLine);
 
 enum class UserTextKind { RomText, OptionFile, ObjectFile, Source, HexFile };
 // "ROM text", "option file", "object file", "source", "HEX file": what the
@@ -79,8 +112,9 @@ UserTextRead readUserText(const QString& path, UserTextKind kind, QStringList& l
 // is Read.
 UserTextRead readUserTextBytes(const QString& path, UserTextKind kind, QByteArray& bytes);
 
-// A short excerpt of a line for a message: its first `max` characters (a
-// control character shown as <XX>), "..." when it goes on.
+// A short excerpt of a line for a message: its first `max` characters as
+// the user reads them (shownLine; a control character shown as <XX>),
+// "..." when it goes on.
 QString lineExcerpt(const QString& line, int max = 60);
 // "Line N of the <what>, "<excerpt>", <why>." (N from 1; why without the
 // full stop).

@@ -1,26 +1,44 @@
 // The suite's rules, held by the compiler itself: clang loads this plugin
 // into every compile of the suite's clang builds (cmake/Korvan.cmake), and a
-// source that breaks a rule does not compile, however it is spelled. It
-// judges what the compiler reads (the tree after macros, pragmas and the
-// command line), never the text:
+// source that breaks a rule does not compile. It judges what the compiler
+// reads (the tree after macros, pragmas and the command line), never the
+// text:
 //
 //   dropped    a call whose result says whether something worked, dropped:
 //              a result of bool or std::optional, or of a type of the
 //              suite's own (a struct, or an enum that says so with
 //              [[nodiscard]]; through an alias too), of a function of the
 //              suite, a lambda, a std::function, a function object or a
-//              function pointer; through a macro, a ternary or a comma
-//              alike. A call of a library's named function (Qt's, the
-//              standard's) is the library's contract; a cast to void is a
-//              drop said aloud (the source checks want its reason beside
-//              it).
-//   overwritten such a result stored in a local variable and stored over
-//              before anything read it.
+//              function pointer. Dropped is: a statement of its own
+//              (through a macro, a ternary or a comma alike); a statement
+//              whose value only tests, negates, compares, casts or
+//              combines it (`!call();`, `call() == x;`, `call() || true;`);
+//              the test of an if whose branches are empty; an argument for
+//              a parameter the callee's body never reads (a generic sink,
+//              std::ignore's assignment). A call of a library's named
+//              function (Qt's, the standard's) is the library's contract; a
+//              cast to void is a drop said aloud (the source checks want
+//              its reason beside it).
+//   unread     such a result that says so in its type (bool,
+//              std::optional, a [[nodiscard]] type or function's) kept in a
+//              local variable, a structured binding, a member of this
+//              object or a place behind a reference, and on some path of
+//              the function's flow stored over before it is read (a loop's
+//              next pass too), or read on no path (FunctionRules says what
+//              counts as a read).
 //   batches    two sources of one batch (the product libraries compile
 //              their sources a few at a time as one) keeping a function or
 //              function template of one name to themselves (static, or in
 //              an unnamed namespace): in the batch they are one overload
 //              set, and a call may quietly take the other file's.
+//   namecut    a text of Qt's cut by four characters at its end (chop(4),
+//              chopped(4), left, first, truncate or resize to its size less
+//              4, mid or sliced from 0 for that many, through a cast,
+//              std::max or std::min too): a file name's ".asm" dropped by count, which
+//              cuts "noext" to "n" and "main" to "". An output's name comes
+//              from korvan::outputFileName (shared/outputname.h), by the
+//              name's real extension; a count that is no extension is named
+//              (chop(suffix.size())).
 //   warnings   the suite's warnings in effect in every line of its sources:
 //              no diagnostic pragma (#pragma or _Pragma, the library's
 //              macros too), no line of the suite taken for a system header
@@ -39,6 +57,7 @@
 #include "clang/AST/DeclTemplate.h"
 #include "clang/AST/ExprCXX.h"
 #include "clang/AST/RecursiveASTVisitor.h"
+#include "clang/Analysis/CFG.h"
 #include "clang/Basic/DiagnosticIDs.h"
 #include "clang/Basic/SourceManager.h"
 #include "clang/Frontend/CompilerInstance.h"
@@ -46,11 +65,19 @@
 #include "clang/Lex/Lexer.h"
 #include "clang/Lex/PPCallbacks.h"
 #include "clang/Lex/Preprocessor.h"
+#include "llvm/ADT/BitVector.h"
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DenseSet.h"
+#include "llvm/ADT/MapVector.h"
+#include "llvm/ADT/SetVector.h"
 #include "llvm/ADT/StringMap.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace clang;
@@ -88,18 +115,9 @@ public:
         return {};
     }
 
-    bool ofSuite(SourceLocation loc) const { return inSuite(fileOf(loc)); }
+    bool ofSuite(SourceLocation loc) const { return where(loc) != Where::Elsewhere; }
     // Of the product (not of its tests, benchmarks or fuzz targets).
-    bool ofProduct(SourceLocation loc) const
-    {
-        const llvm::StringRef path = fileOf(loc);
-        if (!inSuite(path))
-            return false;
-        for (const std::string& folder : m_folders.product)
-            if (path.startswith(m_folders.root + "/" + folder + "/"))
-                return true;
-        return false;
-    }
+    bool ofProduct(SourceLocation loc) const { return where(loc) == Where::Product; }
 
     bool inSuite(llvm::StringRef path) const
     {
@@ -114,8 +132,11 @@ public:
 
     void error(SourceLocation loc, const std::string& text) const
     {
+        ++m_errors;
         m_ci.getDiagnostics().Report(loc, m_error) << text;
     }
+    // How many errors the rules gave.
+    unsigned errors() const { return m_errors; }
     void note(SourceLocation loc, const std::string& text) const
     {
         m_ci.getDiagnostics().Report(loc, m_note) << text;
@@ -124,10 +145,32 @@ public:
     CompilerInstance& compiler() const { return m_ci; }
 
 private:
+    enum class Where { Elsewhere, Suite, Product };
+    // Whose a location's file is (asked once a file).
+    Where where(SourceLocation loc) const
+    {
+        if (loc.isInvalid())
+            return Where::Elsewhere;
+        const FileID file = sources().getFileID(sources().getExpansionLoc(loc));
+        const auto known = m_where.find(file);
+        if (known != m_where.end())
+            return known->second;
+        const llvm::StringRef path = fileOf(loc);
+        Where w = inSuite(path) ? Where::Suite : Where::Elsewhere;
+        if (w == Where::Suite)
+            for (const std::string& folder : m_folders.product)
+                if (path.startswith(m_folders.root + "/" + folder + "/"))
+                    w = Where::Product;
+        m_where[file] = w;
+        return w;
+    }
+
     CompilerInstance& m_ci;
     Folders m_folders;
     unsigned m_error = 0;
     unsigned m_note = 0;
+    mutable unsigned m_errors = 0;
+    mutable llvm::DenseMap<FileID, Where> m_where;
 };
 
 // --- warnings: pragmas, system headers, the command line --------------------
@@ -229,9 +272,20 @@ void checkCommandLine(const Suite& suite)
 
 // --- results -------------------------------------------------------------------
 
+// What a value is made of, as far as results go: the calls whose result it
+// carries, and the names of places (local variables, bindings, references,
+// members of this object) whose value it reads.
+struct Leaves {
+    llvm::SmallVector<const CallExpr*, 2> calls;
+    llvm::SmallVector<const Expr*, 2> names;
+};
+
 class Results {
 public:
-    explicit Results(const Suite& suite, ASTContext& ctx) : m_suite(suite), m_ctx(ctx) {}
+    Results(const Suite& suite, ASTContext& ctx) : m_suite(suite), m_ctx(ctx) {}
+
+    const Suite& suite() const { return m_suite; }
+    ASTContext& context() const { return m_ctx; }
 
     // Whether the value of call says whether something worked and must be
     // read: bool, std::optional or a type of the suite's own, of a function
@@ -245,7 +299,17 @@ public:
             return false;  // a reference for chaining (a stream, *this)
         if (f && !m_suite.ofSuite(f->getLocation()) && !isCallOperator(f))
             return false;  // a library's named function: its own contract
-        const QualType t = call->getType().getCanonicalType();
+        return isResultType(call->getType());
+    }
+
+    // bool, std::optional, a struct or class of the suite's own, or an enum
+    // of the suite's that says so ([[nodiscard]]): a button a box was
+    // answered with is there to be read or not.
+    bool isResultType(QualType type) const
+    {
+        if (type.isNull() || type->isDependentType())
+            return false;
+        const QualType t = type.getNonReferenceType().getCanonicalType();
         if (t->isVoidType() || t->isPointerType())
             return false;
         if (t->isBooleanType())
@@ -258,9 +322,6 @@ public:
             return true;
         if (!m_suite.ofSuite(tag->getLocation()))
             return false;
-        // A struct or class of the suite's own is a result; an enum is one
-        // when it says so ([[nodiscard]]): a button a box was answered with
-        // is there to be read or not.
         return !llvm::isa<EnumDecl>(tag) || tag->hasAttr<WarnUnusedResultAttr>();
     }
 
@@ -289,89 +350,158 @@ public:
         }
     }
 
-    // An expression whose value is dropped (a statement of its own, the
-    // left of a comma, a for loop's step).
-    void dropped(const Expr* e) const
+    // Further through what carries a value on unchanged in meaning: a cast
+    // (to anything but void), a conversion operator (an optional tested),
+    // a copy or a move.
+    static const Expr* stripValue(const Expr* e)
     {
-        e = strip(e);
-        if (!e)
-            return;
-        if (const auto* cast = llvm::dyn_cast<ExplicitCastExpr>(e); cast && cast->getType()->isVoidType())
-            return;  // said aloud
-        if (const auto* c = llvm::dyn_cast<AbstractConditionalOperator>(e)) {
-            dropped(c->getTrueExpr());
-            dropped(c->getFalseExpr());
-            return;
-        }
-        if (const auto* b = llvm::dyn_cast<BinaryOperator>(e); b && b->getOpcode() == BO_Comma) {
-            dropped(b->getLHS());
-            dropped(b->getRHS());
-            return;
-        }
-        const auto* call = llvm::dyn_cast<CallExpr>(e);
-        if (!call || !mustRead(call) || call->hasUnusedResultAttr(m_ctx))
-            return;  // (the compiler itself refuses a [[nodiscard]] one)
-        const SourceLocation at = call->getExprLoc();
-        if (!m_suite.ofProduct(at))
-            return;
-        m_suite.error(at, "the result of " + calleeName(call)
-                + " is dropped: act on it (tell the user, stop what follows), or cast it to void with the "
-                  "reason beside it");
-    }
-
-    // The statements of a block in order: a result stored in a local
-    // variable and stored over before anything read it.
-    void overwritten(const CompoundStmt* block) const
-    {
-        llvm::DenseMap<const VarDecl*, SourceLocation> unread;
-        for (const Stmt* s : block->body()) {
-            const VarDecl* stored = nullptr;
-            const DeclRefExpr* target = nullptr;
-            if (const auto* ds = llvm::dyn_cast<DeclStmt>(s); ds && ds->isSingleDecl()) {
-                if (const auto* v = llvm::dyn_cast<VarDecl>(ds->getSingleDecl()); v && v->hasLocalStorage()
-                    && !v->getType()->isReferenceType() && v->getInit()
-                    && mustRead(llvm::dyn_cast_or_null<CallExpr>(strip(v->getInit()))))
-                    stored = v;
-            } else if (const auto* e = llvm::dyn_cast<Expr>(s)) {
-                const Expr* lhs = nullptr;
-                const Expr* rhs = nullptr;
-                e = strip(e);
-                if (const auto* b = llvm::dyn_cast<BinaryOperator>(e); b && b->getOpcode() == BO_Assign) {
-                    lhs = b->getLHS();
-                    rhs = b->getRHS();
-                } else if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(e);
-                           o && o->getOperator() == OO_Equal && o->getNumArgs() == 2) {
-                    lhs = o->getArg(0);
-                    rhs = o->getArg(1);
-                }
-                if (lhs && rhs && mustRead(llvm::dyn_cast_or_null<CallExpr>(strip(rhs)))) {
-                    target = llvm::dyn_cast<DeclRefExpr>(lhs->IgnoreParenImpCasts());
-                    const auto* v = target ? llvm::dyn_cast<VarDecl>(target->getDecl()) : nullptr;
-                    if (v && v->hasLocalStorage() && !v->getType()->isReferenceType())
-                        stored = v;
-                    else
-                        target = nullptr;
-                }
-            }
-            // What the statement reads (the stored-to name aside).
-            llvm::SmallPtrSet<const VarDecl*, 8> read;
-            collectReads(s, target, read);
-            if (stored && target && unread.count(stored) && !read.count(stored) && m_suite.ofProduct(s->getBeginLoc())) {
-                m_suite.error(s->getBeginLoc(), "the result stored in " + stored->getNameAsString()
-                        + " is stored over before anything read it: act on each result");
-                m_suite.note(unread.lookup(stored), "stored here");
-            }
-            for (const VarDecl* v : read)
-                unread.erase(v);
-            if (stored)
-                unread[stored] = s->getBeginLoc();
+        for (;;) {
+            if (!e)
+                return nullptr;
+            const Expr* before = e;
+            e = strip(e);
+            if (const auto* cast = llvm::dyn_cast<ExplicitCastExpr>(e); cast && !cast->getType()->isVoidType())
+                e = cast->getSubExpr();
+            else if (const auto* m = llvm::dyn_cast<CXXMemberCallExpr>(e);
+                     m && llvm::isa_and_nonnull<CXXConversionDecl>(m->getMethodDecl()))
+                e = m->getImplicitObjectArgument();
+            else if (const auto* c = llvm::dyn_cast<CXXConstructExpr>(e);
+                     c && c->getNumArgs() >= 1 && c->getConstructor()->isCopyOrMoveConstructor())
+                e = c->getArg(0);
+            else if (const auto* o = llvm::dyn_cast<OpaqueValueExpr>(e); o && o->getSourceExpr())
+                e = o->getSourceExpr();
+            if (e == before)
+                return e;
         }
     }
 
-private:
-    static bool isCallOperator(const FunctionDecl* f)
+    // What the value of e is made of. A value that only tests, negates,
+    // compares or combines a result carries it on (`!call()`, `call() ==
+    // x`, `call() || true`); the left of || and && steers whether the right
+    // runs, so it is acted on where the right does something; a cast to
+    // void carries nothing on (a drop said aloud); the left of a comma is
+    // dropped where it stands.
+    void leaves(const Expr* e, Leaves& out) const
     {
-        return f->getOverloadedOperator() == OO_Call;
+        e = stripValue(e);
+        if (!e || llvm::isa<ExplicitCastExpr>(e))
+            return;
+        if (const auto* c = llvm::dyn_cast<ConditionalOperator>(e)) {
+            leaves(c->getTrueExpr(), out);
+            leaves(c->getFalseExpr(), out);
+            if (!c->getTrueExpr()->HasSideEffects(m_ctx) && !c->getFalseExpr()->HasSideEffects(m_ctx))
+                leaves(c->getCond(), out);
+            return;
+        }
+        if (const auto* c = llvm::dyn_cast<BinaryConditionalOperator>(e)) {
+            leaves(c->getCommon(), out);
+            leaves(c->getFalseExpr(), out);
+            return;
+        }
+        if (const auto* b = llvm::dyn_cast<BinaryOperator>(e)) {
+            switch (b->getOpcode()) {
+            case BO_Comma:
+                leaves(b->getRHS(), out);
+                return;
+            case BO_LAnd:
+            case BO_LOr:
+                leaves(b->getRHS(), out);
+                if (!b->getRHS()->HasSideEffects(m_ctx))
+                    leaves(b->getLHS(), out);
+                return;
+            case BO_PtrMemD:
+            case BO_PtrMemI:
+                return;
+            default:
+                if (b->isAssignmentOp())
+                    return;  // stored: the store is judged
+                leaves(b->getLHS(), out);
+                leaves(b->getRHS(), out);
+                return;
+            }
+        }
+        if (const auto* u = llvm::dyn_cast<UnaryOperator>(e)) {
+            switch (u->getOpcode()) {
+            case UO_LNot:
+            case UO_Not:
+            case UO_Minus:
+            case UO_Plus:
+                leaves(u->getSubExpr(), out);
+                return;
+            default:
+                return;
+            }
+        }
+        if (const auto* call = llvm::dyn_cast<CallExpr>(e)) {
+            if (mustRead(call)) {
+                out.calls.push_back(call);
+                return;
+            }
+            if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(call); o && carriesOn(o->getOperator()))
+                for (const Expr* a : o->arguments())
+                    leaves(a, out);
+            return;
+        }
+        if (llvm::isa<DeclRefExpr>(e) || llvm::isa<MemberExpr>(e))
+            out.names.push_back(e);
+    }
+
+    // Whether a result must be read wherever it is kept, not only where it
+    // is made: it says whether something worked (bool, std::optional, or a
+    // [[nodiscard]] type or function of the suite). A plain struct of the
+    // suite is data: kept, it may be replaced unread like any value.
+    bool saysWhether(const CallExpr* call) const
+    {
+        return mustRead(call) && (isOutcomeType(call->getType()) || call->hasUnusedResultAttr(m_ctx));
+    }
+    bool isOutcomeType(QualType type) const
+    {
+        if (!isResultType(type))
+            return false;
+        const TagDecl* tag = type.getNonReferenceType()->getAsTagDecl();
+        return !tag || !m_suite.ofSuite(tag->getLocation()) || tag->hasAttr<WarnUnusedResultAttr>();
+    }
+
+    // The first result the value of e carries that says whether something
+    // worked, if any.
+    const CallExpr* resultOf(const Expr* e) const
+    {
+        Leaves l;
+        leaves(e, l);
+        for (const CallExpr* call : l.calls)
+            if (saysWhether(call))
+                return call;
+        return nullptr;
+    }
+
+    // The parameter (of f's definition) at index i that f never reads,
+    // where f's body is there to see and no override may read it instead:
+    // unnamed, or named only to be cast to void or stored over.
+    const ParmVarDecl* dropsParameter(const FunctionDecl* f, unsigned i) const
+    {
+        if (!f || i >= f->getNumParams())
+            return nullptr;
+        if (const auto* m = llvm::dyn_cast<CXXMethodDecl>(f);
+            m && m->isVirtual() && !m->hasAttr<FinalAttr>() && !m->getParent()->hasAttr<FinalAttr>())
+            return nullptr;
+        const FunctionDecl* pattern = f->getTemplateInstantiationPattern();
+        const FunctionDecl* definition = nullptr;
+        if (!(pattern ? pattern : f)->hasBody(definition) || !definition || definition->isDefaulted()
+            || definition->isDeleted() || definition->isImplicit() || definition->getNumParams() != f->getNumParams())
+            return nullptr;
+        for (const ParmVarDecl* p : definition->parameters())
+            if (p->isParameterPack())
+                return nullptr;
+        const ParmVarDecl* p = definition->getParamDecl(i);
+        const auto [known, added] = m_drops.try_emplace(p, false);
+        if (added) {
+            bool read = !p->getName().empty() && reads(definition->getBody(), p, nullptr);
+            if (const auto* c = llvm::dyn_cast<CXXConstructorDecl>(definition))
+                for (const CXXCtorInitializer* init : c->inits())
+                    read = read || reads(init->getInit(), p, nullptr);
+            known->second = !read;
+        }
+        return known->second ? p : nullptr;
     }
 
     std::string calleeName(const CallExpr* call) const
@@ -384,95 +514,891 @@ private:
         }
         return "a call through a pointer";
     }
+    static std::string functionName(const FunctionDecl* f)
+    {
+        if (const auto* m = llvm::dyn_cast<CXXMethodDecl>(f); m && m->getParent()->isLambda())
+            return "a lambda";
+        return f->getQualifiedNameAsString();
+    }
 
-    static void collectReads(const Stmt* s, const DeclRefExpr* skip, llvm::SmallPtrSet<const VarDecl*, 8>& read)
+    static bool isCallOperator(const FunctionDecl* f)
+    {
+        return f->getOverloadedOperator() == OO_Call;
+    }
+
+    // An error once for its place and text (a template's instances, a
+    // header's function in each source that includes it); false when it was
+    // said already (its notes then go unsaid too).
+    bool error(SourceLocation at, const std::string& text) const
+    {
+        if (!m_said.insert({at.getRawEncoding(), text}).second)
+            return false;
+        m_suite.error(at, text);
+        return true;
+    }
+
+private:
+    // Operators whose value carries a result on (a test, a comparison, an
+    // arithmetic of flags); a stream's << and >> act on it.
+    static bool carriesOn(OverloadedOperatorKind op)
+    {
+        switch (op) {
+        case OO_EqualEqual:
+        case OO_ExclaimEqual:
+        case OO_Less:
+        case OO_Greater:
+        case OO_LessEqual:
+        case OO_GreaterEqual:
+        case OO_Spaceship:
+        case OO_Exclaim:
+        case OO_Tilde:
+        case OO_Plus:
+        case OO_Minus:
+        case OO_Amp:
+        case OO_Pipe:
+        case OO_Caret:
+        case OO_AmpAmp:
+        case OO_PipePipe:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether s reads p: names it otherwise than as the operand of a cast to
+    // void or the target of a plain store (parent: what s stands in, past
+    // parentheses and implicit conversions).
+    static bool reads(const Stmt* s, const ParmVarDecl* p, const Stmt* parent)
     {
         if (!s)
-            return;
-        if (const auto* r = llvm::dyn_cast<DeclRefExpr>(s); r && r != skip)
-            if (const auto* v = llvm::dyn_cast<VarDecl>(r->getDecl()))
-                read.insert(v);
-        if (const auto* l = llvm::dyn_cast<LambdaExpr>(s))
-            for (const LambdaCapture& c : l->captures())
-                if (c.capturesVariable())
-                    if (const auto* v = llvm::dyn_cast<VarDecl>(c.getCapturedVar()))
-                        read.insert(v);
+            return false;
+        if (const auto* r = llvm::dyn_cast<DeclRefExpr>(s); r && r->getDecl() == p) {
+            if (const auto* cast = llvm::dyn_cast_or_null<ExplicitCastExpr>(parent); cast && cast->getType()->isVoidType())
+                return false;
+            if (const auto* b = llvm::dyn_cast_or_null<BinaryOperator>(parent);
+                b && b->getOpcode() == BO_Assign && b->getLHS()->IgnoreParenImpCasts() == r)
+                return false;
+            return true;
+        }
+        const Stmt* next = llvm::isa<ParenExpr>(s) || llvm::isa<ImplicitCastExpr>(s) ? parent : s;
         for (const Stmt* child : s->children())
-            collectReads(child, skip, read);
+            if (reads(child, p, next))
+                return true;
+        return false;
     }
 
     const Suite& m_suite;
     ASTContext& m_ctx;
+    mutable llvm::DenseMap<const ParmVarDecl*, bool> m_drops;
+    mutable std::set<std::pair<unsigned, std::string>> m_said;
+};
+
+// The rules of results in one function's body: what its statements drop,
+// and (over its control flow) where a result kept in a place is stored over
+// before it is read, or is read nowhere.
+//
+// A place is a local variable or parameter, a structured binding (each
+// binding that says whether something worked, else the whole), a reference
+// (one that names a local variable or a member is that place), or a member
+// of this object. A store of a result is refused when on some path from it
+// the place is stored over before the value is read (a loop's next pass
+// too), or when no path from it reads the value. A path that leaves the
+// value unread (a branch or an early return that did not need it, the end
+// of a loop's pass that declared it) is the function's own choice. A
+// member, or a place behind a reference, lives on after the function: a
+// call of one of this object's own functions (a signal too), of a lambda, a
+// function object or pointer, or this handed on, may read it. A name counts
+// as a read where its value goes somewhere: not where a statement's value
+// goes nowhere (`ok;`, `!ok;`), an if with empty branches tests it, or a
+// function that never reads its parameter takes it; a cast to void is a
+// read said aloud; a name read anywhere in an expression is read by all of
+// it (`!a || !b` reads both). A local whose address is taken or that a
+// lambda holds by reference may be read through them: it is not judged.
+class FunctionRules {
+public:
+    FunctionRules(const Results& results, const FunctionDecl* f, bool flow, SourceLocation instantiatedAt)
+        : m_results(results), m_suite(results.suite()), m_ctx(results.context()), m_f(f), m_flow(flow),
+          m_instantiatedAt(instantiatedAt)
+    {
+    }
+
+    void run()
+    {
+        if (!m_f->getBody())
+            return;
+        walk(m_f->getBody());
+        if (m_flow && !m_resultPlaces.empty())
+            flow();
+    }
+
+private:
+    enum class Why { Statement, EmptyIf, Passed };
+    struct NotRead {
+        Why why;
+        std::string taker;  // what a value passed goes to
+    };
+
+    // --- the walk over the body: drops, stores, names --------------------------
+
+    // Each expression is walked knowing the whole expression it is part of
+    // (a statement's, a condition's, an initialiser's).
+    void walk(const Stmt* s)
+    {
+        if (!s)
+            return;
+        const Expr* const outer = m_whole;
+        if (const auto* e = llvm::dyn_cast<Expr>(s)) {
+            if (!m_whole)
+                m_whole = e;
+            m_wholeOf[e] = m_whole;
+        } else {
+            m_whole = nullptr;
+        }
+        visit(s);
+        m_whole = outer;
+    }
+
+    void visit(const Stmt* s)
+    {
+        if (const auto* l = llvm::dyn_cast<LambdaExpr>(s)) {
+            for (const LambdaCapture& c : l->captures())
+                if (c.capturesVariable() && c.getCaptureKind() == LCK_ByRef)
+                    if (const auto* v = llvm::dyn_cast<VarDecl>(c.getCapturedVar()))
+                        m_escaped.insert(v);
+            for (const Expr* init : l->capture_inits())
+                walk(init);
+            return;  // its body is a function of its own
+        }
+        if (llvm::isa<UnaryExprOrTypeTraitExpr>(s) || llvm::isa<CXXNoexceptExpr>(s) || llvm::isa<BlockExpr>(s))
+            return;  // not evaluated
+        if (const auto* t = llvm::dyn_cast<CXXTypeidExpr>(s); t && !t->isPotentiallyEvaluated())
+            return;
+
+        if (const auto* c = llvm::dyn_cast<CompoundStmt>(s)) {
+            for (const Stmt* x : c->body())
+                statement(x);
+        } else if (const auto* i = llvm::dyn_cast<IfStmt>(s)) {
+            statement(i->getInit());
+            statement(i->getThen());
+            statement(i->getElse());
+            if (!i->isConstexpr() && i->getCond() && isEmpty(i->getThen()) && isEmpty(i->getElse()))
+                dropValue(i->getCond(), Why::EmptyIf);
+        } else if (const auto* w = llvm::dyn_cast<WhileStmt>(s)) {
+            statement(w->getBody());
+        } else if (const auto* d = llvm::dyn_cast<DoStmt>(s)) {
+            statement(d->getBody());
+        } else if (const auto* f = llvm::dyn_cast<ForStmt>(s)) {
+            statement(f->getInit());
+            statement(f->getInc());
+            statement(f->getBody());
+        } else if (const auto* r = llvm::dyn_cast<CXXForRangeStmt>(s)) {
+            statement(r->getBody());
+        } else if (const auto* c = llvm::dyn_cast<SwitchCase>(s)) {
+            statement(c->getSubStmt());
+        } else if (const auto* l = llvm::dyn_cast<LabelStmt>(s)) {
+            statement(l->getSubStmt());
+        } else if (const auto* a = llvm::dyn_cast<AttributedStmt>(s)) {
+            statement(a->getSubStmt());
+        } else if (const auto* b = llvm::dyn_cast<BinaryOperator>(s)) {
+            if (b->getOpcode() == BO_Comma)
+                dropValue(b->getLHS(), Why::Statement);
+            else if (b->isAssignmentOp())
+                assigned(b->getLHS(), b->getRHS(), b->isCompoundAssignmentOp());
+        } else if (const auto* u = llvm::dyn_cast<UnaryOperator>(s); u && u->getOpcode() == UO_AddrOf) {
+            if (const ValueDecl* p = placeOf(u->getSubExpr()))
+                m_escaped.insert(p);
+        } else if (const auto* d = llvm::dyn_cast<DeclStmt>(s)) {
+            for (const Decl* x : d->decls())
+                if (const auto* v = llvm::dyn_cast<VarDecl>(x))
+                    declared(v);
+        } else if (llvm::isa<DeclRefExpr>(s) || llvm::isa<MemberExpr>(s)) {
+            named(llvm::cast<Expr>(s));
+        }
+
+        if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(s); o && o->getOperator() == OO_Equal && o->getNumArgs() == 2)
+            assigned(o->getArg(0), o->getArg(1), false);
+        if (const auto* call = llvm::dyn_cast<CallExpr>(s)) {
+            const FunctionDecl* callee = call->getDirectCallee();
+            const auto* method = llvm::dyn_cast_or_null<CXXMethodDecl>(callee);
+            const unsigned skip = llvm::isa<CXXOperatorCallExpr>(call) && method && !method->isStatic() ? 1 : 0;
+            std::string taker;
+            if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(call); o && o->getOperator() == OO_Equal)
+                if (const auto* r = llvm::dyn_cast<DeclRefExpr>(o->getArg(0)->IgnoreParenImpCasts()))
+                    taker = "the assignment to " + r->getDecl()->getQualifiedNameAsString();
+            arguments(callee, taker, call->getArgs(), call->getNumArgs(), skip);
+        } else if (const auto* c = llvm::dyn_cast<CXXConstructExpr>(s)) {
+            arguments(c->getConstructor(), {}, c->getArgs(), c->getNumArgs(), 0);
+        }
+
+        for (const Stmt* child : s->children())
+            walk(child);
+    }
+
+    // A statement whose value goes nowhere.
+    void statement(const Stmt* s)
+    {
+        if (const auto* e = llvm::dyn_cast_or_null<Expr>(s))
+            dropValue(e, Why::Statement);
+    }
+
+    static bool isEmpty(const Stmt* s)
+    {
+        if (!s || llvm::isa<NullStmt>(s))
+            return true;
+        if (const auto* c = llvm::dyn_cast<CompoundStmt>(s)) {
+            for (const Stmt* x : c->body())
+                if (!isEmpty(x))
+                    return false;
+            return true;
+        }
+        return false;
+    }
+
+    // A value that goes nowhere: the results it carries are dropped, the
+    // names it reads are not read.
+    void dropValue(const Expr* e, Why why, const std::string& taker = {}, const ParmVarDecl* parameter = nullptr)
+    {
+        if (why == Why::Statement)
+            for (const Expr* x = Results::strip(e); x;) {
+                m_statements.insert(x);
+                const auto* comma = llvm::dyn_cast<BinaryOperator>(x);
+                x = comma && comma->getOpcode() == BO_Comma ? Results::strip(comma->getRHS()) : nullptr;
+            }
+        Leaves l;
+        m_results.leaves(e, l);
+        llvm::SmallPtrSet<const Expr*, 4> whole;  // what the value is as it stands (a ternary's branch, a comma's right)
+        for (llvm::SmallVector<const Expr*, 4> todo{e}; !todo.empty();) {
+            const Expr* x = Results::strip(todo.pop_back_val());
+            if (const auto* c = llvm::dyn_cast_or_null<ConditionalOperator>(x)) {
+                todo.push_back(c->getTrueExpr());
+                todo.push_back(c->getFalseExpr());
+            } else if (const auto* b = llvm::dyn_cast_or_null<BinaryOperator>(x); b && b->getOpcode() == BO_Comma) {
+                todo.push_back(b->getRHS());
+            } else if (x) {
+                whole.insert(x);
+            }
+        }
+        for (const CallExpr* call : l.calls) {
+            const bool asItStands = whole.count(call);
+            if (why == Why::Statement && asItStands && call->hasUnusedResultAttr(m_ctx))
+                continue;  // the compiler itself refuses a [[nodiscard]] one
+            const SourceLocation at = call->getExprLoc();
+            if (!m_suite.ofProduct(at))
+                continue;
+            std::string text = "the result of " + m_results.calleeName(call) + " is dropped: ";
+            if (why == Why::Statement && asItStands)
+                text += "act on it";
+            else if (why == Why::Statement)
+                text += "it is only tested, compared, converted or combined here, and that value goes nowhere (a "
+                        "forgotten if?); act on it";
+            else if (why == Why::EmptyIf)
+                text += "the if it decides does nothing either way; act on it in the if's body";
+            else
+                text += "it is passed to " + taker + ", which never reads that parameter; act on it here";
+            text += " (tell the user, stop what follows), or cast it to void with the reason beside it";
+            if (!m_results.error(at, text))
+                continue;
+            if (parameter)
+                m_suite.note(parameter->getLocation(), "the parameter it is passed to, never read");
+            instantiated();
+        }
+        for (const Expr* name : l.names)
+            m_notRead[name] = NotRead{why, taker};
+    }
+
+    // Results handed to a function that never reads the parameter they go
+    // to (a generic wrapper, std::ignore, a sink).
+    void arguments(const FunctionDecl* callee, std::string taker, const Expr* const* args, unsigned count, unsigned skip)
+    {
+        if (!callee)
+            return;
+        for (unsigned i = skip; i < count; ++i) {
+            if (i - skip >= callee->getNumParams()
+                || !m_results.isResultType(callee->getParamDecl(i - skip)->getType()))
+                continue;
+            Leaves l;
+            m_results.leaves(args[i], l);
+            if (l.calls.empty() && l.names.empty())
+                continue;
+            if (const ParmVarDecl* p = m_results.dropsParameter(callee, i - skip))
+                dropValue(args[i], Why::Passed, taker.empty() ? Results::functionName(callee) : taker, p);
+        }
+    }
+
+    void assigned(const Expr* lhs, const Expr* rhs, bool compound)
+    {
+        const Expr* target = lhs->IgnoreParenImpCasts();
+        const ValueDecl* p = placeOf(target);
+        if (!p)
+            return;
+        if (!compound)
+            m_storeTargets.insert(target);
+        if (m_results.resultOf(rhs))
+            m_resultPlaces.insert(p);
+    }
+
+    void declared(const VarDecl* v)
+    {
+        const Expr* init = v->getInit();
+        if (const auto* d = llvm::dyn_cast<DecompositionDecl>(v)) {
+            // Each binding that says whether something worked; where none
+            // does, the whole.
+            if (init && m_results.resultOf(init)) {
+                bool any = false;
+                for (const BindingDecl* b : d->bindings())
+                    if (m_results.isOutcomeType(b->getType())) {
+                        m_resultPlaces.insert(b);
+                        any = true;
+                    }
+                if (!any)
+                    m_resultPlaces.insert(d);
+            }
+            return;
+        }
+        if (v->getType()->isReferenceType() && !isTemporary(v)) {
+            // A reference that names a place is that place; one to
+            // anything else may reach the places its initialiser names.
+            if (init && !aliased(v))
+                escapeAll(init);
+            return;
+        }
+        if (v->hasLocalStorage() && init && m_results.resultOf(init))
+            m_resultPlaces.insert(v);
+    }
+
+    void named(const Expr* e)
+    {
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e);
+            m && llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
+            m_fieldThis.insert(m->getBase()->IgnoreParenImpCasts());
+        if (const ValueDecl* p = placeOf(e))
+            m_names[p].push_back(e);
+    }
+
+    void escapeAll(const Stmt* s)
+    {
+        if (!s)
+            return;
+        if (const auto* e = llvm::dyn_cast<Expr>(s))
+            if (const ValueDecl* p = placeOf(e))
+                m_escaped.insert(p);
+        for (const Stmt* child : s->children())
+            escapeAll(child);
+    }
+
+    // A reference bound to a temporary it keeps alive is a local value.
+    static bool isTemporary(const VarDecl* v)
+    {
+        if (!v->getType()->isReferenceType() || llvm::isa<ParmVarDecl>(v) || !v->getInit())
+            return false;
+        const Expr* init = v->getInit();
+        if (const auto* c = llvm::dyn_cast<ExprWithCleanups>(init))
+            init = c->getSubExpr();
+        return llvm::isa<MaterializeTemporaryExpr>(init->IgnoreParens());
+    }
+
+    // The place a local reference names, if it names one.
+    const ValueDecl* aliased(const VarDecl* v, unsigned depth = 0) const
+    {
+        if (llvm::isa<ParmVarDecl>(v) || !v->getInit() || !v->hasLocalStorage() || depth > 8)
+            return nullptr;
+        const Expr* init = v->getInit()->IgnoreParenImpCasts();
+        if (!llvm::isa<DeclRefExpr>(init) && !llvm::isa<MemberExpr>(init))
+            return nullptr;
+        return placeOf(init, depth + 1);
+    }
+
+    // The place e names, if it names one.
+    const ValueDecl* placeOf(const Expr* e, unsigned depth = 0) const
+    {
+        e = e->IgnoreParens();
+        if (const auto* r = llvm::dyn_cast<DeclRefExpr>(e)) {
+            if (const auto* b = llvm::dyn_cast<BindingDecl>(r->getDecl()))
+                return b;
+            const auto* v = llvm::dyn_cast<VarDecl>(r->getDecl());
+            if (!v || !v->hasLocalStorage())
+                return nullptr;
+            if (v->getType()->isReferenceType() && !isTemporary(v))
+                if (const ValueDecl* named = aliased(v, depth))
+                    return named;
+            return v;
+        }
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e))
+            if (llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
+                return m->getMemberDecl();
+        return nullptr;
+    }
+
+    // Whether the function's end leaves the place (its own local value),
+    // rather than a place that lives on after it.
+    bool isOwn(const ValueDecl* p) const
+    {
+        if (llvm::isa<FieldDecl>(p))
+            return false;
+        if (const auto* v = llvm::dyn_cast<VarDecl>(p); v && v->getType()->isReferenceType() && !isTemporary(v))
+            return false;
+        return p->getParentFunctionOrMethod() == m_f;
+    }
+
+    void instantiated() const
+    {
+        if (m_instantiatedAt.isValid())
+            m_suite.note(m_instantiatedAt, "in the template's instance made here");
+    }
+
+    // --- the flow -------------------------------------------------------------------------
+
+    struct Event {
+        // Declare: a declaration's store (a new object: what the one of a
+        // loop's last pass held is gone unread, not stored over).
+        enum Kind : unsigned char { Read, Store, Update, Declare, Rebind, ReadAll } kind;
+        unsigned place;
+        const Stmt* at;
+        const CallExpr* result;
+    };
+    struct Place {
+        const ValueDecl* decl;
+        bool own;
+        int whole;  // the decomposition a binding is part of
+    };
+    // What follows a point, for each place: whether its value is read on
+    // some path (`live`), and whether it is stored over before it is read
+    // on some path (`over`).
+    struct State {
+        llvm::BitVector live;
+        llvm::BitVector over;
+        bool operator!=(const State& o) const { return live != o.live || over != o.over; }
+    };
+
+    int indexOf(const ValueDecl* p) const
+    {
+        const auto it = m_index.find(p);
+        return it == m_index.end() ? -1 : int(it->second);
+    }
+
+    bool isRead(const Expr* name) const { return !m_storeTargets.count(name) && !m_notRead.count(name); }
+
+    void events(const Stmt* s, std::vector<Event>& out) const
+    {
+        if (const auto* d = llvm::dyn_cast<DeclStmt>(s)) {
+            for (const Decl* x : d->decls()) {
+                const auto* v = llvm::dyn_cast<VarDecl>(x);
+                if (!v)
+                    continue;
+                const CallExpr* result = v->getInit() ? m_results.resultOf(v->getInit()) : nullptr;
+                if (const auto* dd = llvm::dyn_cast<DecompositionDecl>(v)) {
+                    if (const int i = indexOf(dd); i >= 0)
+                        out.push_back({Event::Declare, unsigned(i), s, result});
+                    for (const BindingDecl* b : dd->bindings())
+                        if (const int i = indexOf(b); i >= 0)
+                            out.push_back({Event::Declare, unsigned(i), s, result});
+                } else if (const int i = indexOf(v); i >= 0) {
+                    const bool reference = v->getType()->isReferenceType() && !isTemporary(v);
+                    out.push_back({reference ? Event::Rebind : Event::Declare, unsigned(i), s, reference ? nullptr : result});
+                }
+            }
+            return;
+        }
+        const auto* e = llvm::dyn_cast<Expr>(s);
+        if (!e)
+            return;
+        if (llvm::isa<DeclRefExpr>(e) || llvm::isa<MemberExpr>(e)) {
+            if (const ValueDecl* p = placeOf(e); p && isRead(e) && !m_wholeOf.count(e))
+                if (const int i = indexOf(p); i >= 0) {
+                    out.push_back({Event::Read, unsigned(i), s, nullptr});
+                    if (m_places[i].whole >= 0)
+                        out.push_back({Event::Read, unsigned(m_places[i].whole), s, nullptr});
+                }
+            return;
+        }
+        if (llvm::isa<CXXThisExpr>(e)) {
+            if (!m_fieldThis.count(e))
+                out.push_back({Event::ReadAll, 0, s, nullptr});
+            return;
+        }
+        const Expr* lhs = nullptr;
+        const Expr* rhs = nullptr;
+        bool compound = false;
+        if (const auto* b = llvm::dyn_cast<BinaryOperator>(e); b && b->isAssignmentOp()) {
+            lhs = b->getLHS();
+            rhs = b->getRHS();
+            compound = b->isCompoundAssignmentOp();
+        } else if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(e);
+                   o && o->getOperator() == OO_Equal && o->getNumArgs() == 2) {
+            lhs = o->getArg(0);
+            rhs = o->getArg(1);
+        }
+        if (lhs) {
+            if (const ValueDecl* p = placeOf(lhs->IgnoreParenImpCasts()))
+                if (const int i = indexOf(p); i >= 0) {
+                    out.push_back({compound ? Event::Update : Event::Store, unsigned(i), s, m_results.resultOf(rhs)});
+                    if (!m_statements.count(e))  // its value, the stored one, goes on: read
+                        out.push_back({Event::Read, unsigned(i), s, nullptr});
+                }
+            return;
+        }
+        if (const auto* call = llvm::dyn_cast<CallExpr>(e)) {
+            const FunctionDecl* f = call->getDirectCallee();
+            if (!f || Results::isCallOperator(f))
+                out.push_back({Event::ReadAll, 0, s, nullptr});
+        }
+    }
+
+    // Backwards over one block's events, from the state after the block to
+    // the state before it; a store whose value is read on no path, or is
+    // stored over before it is read on some path, is given to dead.
+    template <typename Dead>
+    void transfer(const std::vector<Event>& block, State& state, Dead dead) const
+    {
+        for (std::size_t k = block.size(); k-- > 0;) {
+            const Event& ev = block[k];
+            const unsigned p = ev.place;
+            switch (ev.kind) {
+            case Event::Read:
+            case Event::Rebind:
+                state.live.set(p);
+                state.over.reset(p);
+                break;
+            case Event::ReadAll:
+                for (unsigned i = 0; i < m_places.size(); ++i)
+                    if (!m_places[i].own) {
+                        state.live.set(i);
+                        state.over.reset(i);
+                    }
+                break;
+            case Event::Store:
+            case Event::Update:
+            case Event::Declare:
+                if (ev.result && (!state.live.test(p) || state.over.test(p)))
+                    dead(k, state.over.test(p));
+                state.live.reset(p);
+                state.over.reset(p);
+                if (ev.kind == Event::Store)
+                    state.over.set(p);
+                else if (ev.kind == Event::Update)
+                    state.live.set(p);  // it reads what it adds to
+                break;
+            }
+        }
+    }
+
+    void flow()
+    {
+        llvm::SmallVector<const ValueDecl*, 8> candidates;
+        for (const ValueDecl* p : m_resultPlaces)
+            if (!m_escaped.count(p))
+                candidates.push_back(p);
+        if (candidates.empty())
+            return;
+
+        CFG::BuildOptions options;
+        options.PruneTriviallyFalseEdges = false;  // a read in `false && x` (a release build's assert) is a read
+        options.setAllAlwaysAdd();
+        const std::unique_ptr<CFG> cfg = CFG::buildCFG(m_f, m_f->getBody(), &m_ctx, options);
+        if (!cfg)
+            return;
+
+        // A place with a read the graph does not show is not judged.
+        llvm::DenseSet<const Stmt*> shown;
+        for (const CFGBlock* b : *cfg)
+            for (const CFGElement& element : *b)
+                if (const auto s = element.getAs<CFGStmt>())
+                    shown.insert(s->getStmt());
+        for (const ValueDecl* p : candidates) {
+            bool whole = true;
+            if (const auto it = m_names.find(p); it != m_names.end())
+                for (const Expr* name : it->second)
+                    whole = whole && (!isRead(name) || shown.count(name));
+            if (!whole)
+                continue;
+            m_index[p] = m_places.size();
+            m_places.push_back({p, isOwn(p), -1});
+        }
+        for (Place& p : m_places)
+            if (const auto* b = llvm::dyn_cast<BindingDecl>(p.decl))
+                p.whole = indexOf(b->getDecomposedDecl());
+        if (!m_places.empty())
+            judge(*cfg);
+    }
+
+    void judge(const CFG& cfg)
+    {
+        const unsigned count = m_places.size();
+        const unsigned blocks = cfg.getNumBlockIDs();
+        // A name read anywhere in an expression is read where the
+        // expression starts: a path through the expression that skips the
+        // part that names it (the right of || and &&, a branch of ?:)
+        // decided the expression's value without needing it.
+        llvm::DenseMap<const Expr*, llvm::SmallVector<unsigned, 2>> readBy;
+        for (const auto& [p, names] : m_names)
+            if (const int i = indexOf(p); i >= 0)
+                for (const Expr* name : names)
+                    if (isRead(name))
+                        if (const auto it = m_wholeOf.find(name); it != m_wholeOf.end()) {
+                            readBy[it->second].push_back(unsigned(i));
+                            if (m_places[i].whole >= 0)
+                                readBy[it->second].push_back(unsigned(m_places[i].whole));
+                        }
+        std::vector<std::vector<Event>> evs(blocks);
+        for (const CFGBlock* b : cfg) {
+            llvm::SmallPtrSet<const Expr*, 8> started;
+            std::vector<Event>& out = evs[b->getBlockID()];
+            for (const CFGElement& element : *b)
+                if (const auto s = element.getAs<CFGStmt>()) {
+                    if (const auto* e = llvm::dyn_cast<Expr>(s->getStmt()))
+                        if (const auto it = m_wholeOf.find(e); it != m_wholeOf.end() && started.insert(it->second).second)
+                            if (const auto r = readBy.find(it->second); r != readBy.end())
+                                for (const unsigned i : r->second)
+                                    out.push_back({Event::Read, i, s->getStmt(), nullptr});
+                    events(s->getStmt(), out);
+                }
+        }
+
+        // At the function's end a member, or a place behind a reference,
+        // lives on (what reads it later reads the last store); a place of
+        // the function's own is gone.
+        State atEnd{llvm::BitVector(count), llvm::BitVector(count)};
+        for (unsigned i = 0; i < count; ++i)
+            if (!m_places[i].own)
+                atEnd.live.set(i);
+        const CFGBlock* exit = &cfg.getExit();
+        const auto after = [&](const CFGBlock* b, const std::vector<State>& before) {
+            if (b == exit)
+                return atEnd;
+            State s{llvm::BitVector(count), llvm::BitVector(count)};
+            for (const CFGBlock::AdjacentBlock& next : b->succs())
+                if (const CFGBlock* n = next.getReachableBlock()) {
+                    s.live |= before[n->getBlockID()].live;
+                    s.over |= before[n->getBlockID()].over;
+                }
+            return s;
+        };
+
+        // Backwards to a fixed point (from nothing read, nothing stored over).
+        std::vector<State> before(blocks, State{llvm::BitVector(count), llvm::BitVector(count)});
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const CFGBlock* b : cfg) {
+                State s = after(b, before);
+                transfer(evs[b->getBlockID()], s, [](std::size_t, bool) {});
+                if (s != before[b->getBlockID()]) {
+                    before[b->getBlockID()] = s;
+                    changed = true;
+                }
+            }
+        }
+
+        // The stores of blocks the function can reach.
+        llvm::BitVector reached(blocks);
+        std::vector<const CFGBlock*> todo{&cfg.getEntry()};
+        reached.set(cfg.getEntry().getBlockID());
+        while (!todo.empty()) {
+            const CFGBlock* b = todo.back();
+            todo.pop_back();
+            for (const CFGBlock::AdjacentBlock& next : b->succs())
+                if (const CFGBlock* n = next.getReachableBlock(); n && !reached.test(n->getBlockID())) {
+                    reached.set(n->getBlockID());
+                    todo.push_back(n);
+                }
+        }
+        for (const CFGBlock* b : cfg) {
+            if (!reached.test(b->getBlockID()))
+                continue;
+            State s = after(b, before);
+            transfer(evs[b->getBlockID()], s, [&](std::size_t k, bool over) { unread(cfg, evs, b, k, over); });
+        }
+    }
+
+    // Tell of a store whose value is stored over before it is read on some
+    // path (`storedOver`; found again forwards, to name the store over it),
+    // or else is read on no path.
+    void unread(const CFG& cfg, const std::vector<std::vector<Event>>& evs, const CFGBlock* from, std::size_t k,
+        bool storedOver) const
+    {
+        const Event& store = evs[from->getBlockID()][k];
+        const Place& place = m_places[store.place];
+        const SourceLocation at = storeLocation(store);
+        if (!m_suite.ofProduct(at))
+            return;
+
+        const Stmt* over = nullptr;
+        if (storedOver) {
+            struct Step {
+                const CFGBlock* block;
+                std::size_t first;
+            };
+            std::vector<Step> todo{{from, k + 1}};
+            llvm::BitVector seen(cfg.getNumBlockIDs());
+            for (std::size_t t = 0; t < todo.size() && !over; ++t) {
+                const Step step = todo[t];
+                const std::vector<Event>& block = evs[step.block->getBlockID()];
+                bool stopped = false;
+                for (std::size_t i = step.first; i < block.size() && !stopped && !over; ++i) {
+                    const Event& ev = block[i];
+                    if (ev.kind == Event::ReadAll)
+                        stopped = !place.own;
+                    else if (ev.place != store.place)
+                        continue;
+                    else if (ev.kind == Event::Store)
+                        over = ev.at;
+                    else
+                        stopped = true;
+                }
+                if (over || stopped || step.block == &cfg.getExit())
+                    continue;
+                for (const CFGBlock::AdjacentBlock& next : step.block->succs())
+                    if (const CFGBlock* n = next.getReachableBlock(); n && !seen.test(n->getBlockID())) {
+                        seen.set(n->getBlockID());
+                        todo.push_back({n, 0});
+                    }
+            }
+            if (!over)
+                return;  // (a path the search did not find again)
+        }
+
+        std::string name = place.decl->getNameAsString();
+        if (llvm::isa<FieldDecl>(place.decl))
+            name = "the member " + name;
+        else if (const auto* d = llvm::dyn_cast<DecompositionDecl>(place.decl)) {
+            name = "the binding [";
+            for (const BindingDecl* b : d->bindings())
+                name += (name.back() == '[' ? "" : ", ") + b->getNameAsString();
+            name += "]";
+        }
+        const std::string what = "the result of " + m_results.calleeName(store.result) + " stored in " + name;
+        std::string text;
+        if (!over)
+            text = what + " is never read: act on it (tell the user, stop what follows), or cast it to void with the "
+                          "reason beside it";
+        else if (over == store.at)
+            text = what + " is not read before the loop's next pass stores over it: only the last pass's result "
+                          "would be acted on; act on each pass's result before the loop goes on (tell the user, "
+                          "stop what follows)";
+        else
+            text = what + " is stored over before it is read (on at least one path): act on it before the next "
+                          "store (tell the user, stop what follows)";
+        if (!m_results.error(at, text))
+            return;
+        if (over && over != store.at)
+            m_suite.note(storeLocation({Event::Store, store.place, over, nullptr}), "stored over here");
+        if (const auto it = m_names.find(place.decl); it != m_names.end())
+            for (const Expr* n : it->second)
+                if (const auto why = m_notRead.find(n); why != m_notRead.end())
+                    m_suite.note(n->getExprLoc(),
+                        why->second.why == Why::Statement ? "not a read: the value of this statement goes nowhere"
+                            : why->second.why == Why::EmptyIf
+                            ? "not a read: the if it decides does nothing either way"
+                            : "not a read: it is passed to " + why->second.taker + ", which never reads that parameter");
+        instantiated();
+    }
+
+    static SourceLocation storeLocation(const Event& ev)
+    {
+        if (const auto* d = llvm::dyn_cast<DeclStmt>(ev.at))
+            return d->getSingleDecl() ? d->getSingleDecl()->getLocation() : d->getBeginLoc();
+        return ev.at->getBeginLoc();
+    }
+
+    const Results& m_results;
+    const Suite& m_suite;
+    ASTContext& m_ctx;
+    const FunctionDecl* m_f;
+    bool m_flow;
+    SourceLocation m_instantiatedAt;
+
+    llvm::SetVector<const ValueDecl*> m_resultPlaces;  // places a result is stored in
+    llvm::SmallPtrSet<const ValueDecl*, 8> m_escaped;
+    llvm::SmallPtrSet<const Expr*, 16> m_storeTargets;
+    llvm::DenseMap<const Expr*, NotRead> m_notRead;
+    llvm::SmallPtrSet<const Expr*, 16> m_fieldThis;  // this, where it only reaches a member
+    llvm::MapVector<const ValueDecl*, llvm::SmallVector<const Expr*, 4>> m_names;
+    const Expr* m_whole = nullptr;
+    llvm::DenseMap<const Expr*, const Expr*> m_wholeOf;  // each expression's whole
+    llvm::SmallPtrSet<const Expr*, 16> m_statements;      // expressions whose value goes nowhere
+
+    llvm::DenseMap<const ValueDecl*, unsigned> m_index;
+    std::vector<Place> m_places;
 };
 
 class Visitor : public RecursiveASTVisitor<Visitor> {
 public:
-    Visitor(const Suite& suite, ASTContext& ctx) : m_suite(suite), m_results(suite, ctx) {}
+    explicit Visitor(const Suite& suite) : m_suite(suite) {}
 
     bool shouldVisitLambdaBodies() const { return true; }
 
-    bool VisitCompoundStmt(CompoundStmt* block)
+    // The product's functions (lambdas and templates too), judged once the
+    // whole source is read: a function's body may call what is defined below it.
+    bool VisitLambdaExpr(LambdaExpr* l)
     {
-        for (const Stmt* s : block->body())
-            statement(s);
-        m_results.overwritten(block);
+        if (m_suite.ofProduct(l->getBeginLoc()))
+            m_functions.insert(l->getCallOperator());
         return true;
     }
-    bool VisitIfStmt(IfStmt* s)
+    bool VisitFunctionTemplateDecl(FunctionTemplateDecl* t)
     {
-        statement(s->getThen());
-        statement(s->getElse());
-        return true;
-    }
-    bool VisitWhileStmt(WhileStmt* s)
-    {
-        statement(s->getBody());
-        return true;
-    }
-    bool VisitDoStmt(DoStmt* s)
-    {
-        statement(s->getBody());
-        return true;
-    }
-    bool VisitForStmt(ForStmt* s)
-    {
-        statement(s->getInit());
-        statement(s->getBody());
-        m_results.dropped(s->getInc());
-        return true;
-    }
-    bool VisitCXXForRangeStmt(CXXForRangeStmt* s)
-    {
-        statement(s->getBody());
-        return true;
-    }
-    bool VisitSwitchCase(SwitchCase* s)
-    {
-        statement(s->getSubStmt());
-        return true;
-    }
-    bool VisitLabelStmt(LabelStmt* s)
-    {
-        statement(s->getSubStmt());
+        if (m_suite.ofProduct(t->getLocation()))
+            m_templates.insert(t);
         return true;
     }
 
-    // A function or function template a source keeps to itself.
+    // namecut: a Qt text cut by four characters at its end.
+    bool VisitCXXMemberCallExpr(CXXMemberCallExpr* call)
+    {
+        const CXXMethodDecl* method = call->getMethodDecl();
+        if (!method || !method->getIdentifier() || !m_suite.ofProduct(call->getExprLoc()))
+            return true;
+        static const llvm::StringRef texts[] = {"QString", "QByteArray", "QStringView", "QByteArrayView",
+                                                "QLatin1String", "QLatin1StringView", "QAnyStringView"};
+        const std::string owner = method->getParent()->getQualifiedNameAsString();
+        if (std::find(std::begin(texts), std::end(texts), owner) == std::end(texts))
+            return true;
+        const llvm::StringRef name = method->getName();
+        const unsigned args = call->getNumArgs();
+        bool cut = false;
+        if ((name == "chop" || name == "chopped") && args == 1)
+            cut = isFour(call->getArg(0));
+        else if ((name == "left" || name == "first" || name == "truncate" || name == "resize") && args >= 1)
+            cut = isSizeLessFour(call->getArg(0));
+        else if ((name == "mid" || name == "sliced") && args == 2 && isZero(call->getArg(0)))
+            cut = isSizeLessFour(call->getArg(1));
+        if (cut)
+            m_suite.error(call->getExprLoc(),
+                "a text cut by four characters at its end (" + name.str()
+                    + "): a file name cut by count loses a name without a three-letter extension (\"noext\" gives "
+                      "\"n\"); name an output by korvan::outputFileName (shared/outputname.h), and any other count "
+                      "by what it counts");
+        return true;
+    }
+
     bool VisitFunctionDecl(FunctionDecl* f)
     {
+        if (f->doesThisDeclarationHaveABody() && !f->isImplicit() && !f->isDefaulted()
+            && m_suite.ofProduct(f->getLocation()))
+            m_functions.insert(f);
+        keptToItself(f);
+        return true;
+    }
+
+    const llvm::SetVector<const FunctionDecl*>& functions() const { return m_functions; }
+    const llvm::SetVector<const FunctionTemplateDecl*>& templates() const { return m_templates; }
+
+private:
+    // A function or function template a source keeps to itself.
+    void keptToItself(FunctionDecl* f)
+    {
         if (!f->doesThisDeclarationHaveABody() || f->isTemplateInstantiation() || llvm::isa<CXXMethodDecl>(f))
-            return true;
+            return;
         const DeclContext* dc = f->getDeclContext();
         while (dc && (dc->isInlineNamespace() || (llvm::isa<NamespaceDecl>(dc) && llvm::cast<NamespaceDecl>(dc)->isAnonymousNamespace())))
             dc = dc->getParent();
         if (!dc || !(dc->isFileContext()))
-            return true;
+            return;
         if (f->getFormalLinkage() != InternalLinkage && !f->isInAnonymousNamespace())
-            return true;
+            return;
         const std::string file = m_suite.fileOf(f->getLocation()).str();
         const llvm::StringRef ext = llvm::StringRef(file).rsplit('.').second;
         if (!m_suite.inSuite(file) || !(ext == "cpp" || ext == "cc" || ext == "cxx"))
-            return true;
+            return;
         std::string name = f->getQualifiedNameAsString();
         for (std::size_t at; (at = name.find("(anonymous namespace)::")) != std::string::npos;)
             name.erase(at, 23);
@@ -482,14 +1408,41 @@ public:
                     + "; compiled in one batch the two meet: one place for one helper, else a name of its own");
             m_suite.note(it->second.at, "kept to itself here");
         }
-        return true;
     }
 
-private:
-    void statement(const Stmt* s)
+    static bool isLiteral(const Expr* e, unsigned value)
     {
-        if (const auto* e = llvm::dyn_cast_or_null<Expr>(s))
-            m_results.dropped(e);
+        const auto* literal = llvm::dyn_cast_or_null<IntegerLiteral>(e ? e->IgnoreParenCasts() : nullptr);
+        return literal && literal->getValue() == value;
+    }
+    static bool isFour(const Expr* e) { return isLiteral(e, 4); }
+    static bool isZero(const Expr* e) { return isLiteral(e, 0); }
+    // size() - 4 (length(), count() alike), also as an argument of
+    // std::max or std::min.
+    static bool isSizeLessFour(const Expr* e)
+    {
+        if (!e)
+            return false;
+        e = e->IgnoreParenCasts();
+        if (const auto* call = llvm::dyn_cast<CallExpr>(e); call && !llvm::isa<CXXMemberCallExpr>(call)) {
+            const FunctionDecl* f = call->getDirectCallee();
+            const llvm::StringRef callee = f && f->getIdentifier() ? f->getName() : llvm::StringRef();
+            if ((callee != "max" && callee != "min") || !f->isInStdNamespace())
+                return false;
+            for (const Expr* arg : call->arguments())
+                if (isSizeLessFour(arg))
+                    return true;
+            return false;
+        }
+        const auto* less = llvm::dyn_cast<BinaryOperator>(e);
+        if (!less || less->getOpcode() != BO_Sub || !isFour(less->getRHS()))
+            return false;
+        const auto* size = llvm::dyn_cast<CXXMemberCallExpr>(less->getLHS()->IgnoreParenCasts());
+        const CXXMethodDecl* m = size ? size->getMethodDecl() : nullptr;
+        if (!m || !m->getIdentifier())
+            return false;
+        const llvm::StringRef n = m->getName();
+        return n == "size" || n == "length" || n == "count";
     }
 
     struct Kept {
@@ -497,8 +1450,9 @@ private:
         SourceLocation at;
     };
     const Suite& m_suite;
-    Results m_results;
     llvm::StringMap<Kept> m_kept;
+    llvm::SetVector<const FunctionDecl*> m_functions;
+    llvm::SetVector<const FunctionTemplateDecl*> m_templates;
 };
 
 class Consumer : public ASTConsumer {
@@ -510,7 +1464,8 @@ public:
 
     void Initialize(ASTContext& ctx) override
     {
-        m_visitor = std::make_unique<Visitor>(m_suite, ctx);
+        m_visitor = std::make_unique<Visitor>(m_suite);
+        m_results = std::make_unique<Results>(m_suite, ctx);
         checkCommandLine(m_suite);
     }
 
@@ -522,6 +1477,23 @@ public:
             if (m_suite.ofSuite(d->getLocation()) || llvm::isa<NamespaceDecl>(d) || llvm::isa<LinkageSpecDecl>(d))
                 traverse(d);
         return true;
+    }
+
+    // The rules of results, once every body (and every template's instance)
+    // is there. The flow of a function is judged only where the compiler
+    // found no other error (the tree of a source that does not compile may
+    // be partial).
+    void HandleTranslationUnit(ASTContext&) override
+    {
+        const DiagnosticConsumer* client = m_suite.compiler().getDiagnostics().getClient();
+        const bool sound = !client || client->getNumErrors() <= m_suite.errors();
+        for (const FunctionDecl* f : m_visitor->functions())
+            FunctionRules(*m_results, f, sound && !f->isDependentContext(), {}).run();
+        for (const FunctionTemplateDecl* t : m_visitor->templates())
+            for (const FunctionDecl* instance : t->specializations())
+                if (instance->getTemplateSpecializationKind() == TSK_ImplicitInstantiation && instance->getBody()
+                    && !instance->isDependentContext())
+                    FunctionRules(*m_results, instance, sound, instance->getPointOfInstantiation()).run();
     }
 
 private:
@@ -540,6 +1512,7 @@ private:
 
     Suite m_suite;
     std::unique_ptr<Visitor> m_visitor;
+    std::unique_ptr<Results> m_results;
 };
 
 class Action : public PluginASTAction {

@@ -111,12 +111,6 @@ QString joinTreePath(const QString& folder, const QString& fileName)
     return folder.isEmpty() ? fileName : korvan::pathInFolder(folder, fileName);
 }
 
-QString programName(const QString& fileload)
-{
-    const QString file = korvan::fileNamePart(fileload);
-    return file.left(std::max<qsizetype>(0, file.size() - 4));
-}
-
 QString tasmCopyFailed(const QString& from, const QString& to, const QString& reason)
 {
     return from + QStringLiteral("\n could not be copied to ") + to + QStringLiteral(":\n ") + reason

@@ -96,8 +96,4 @@ QStringList tasmArguments(int instruction);
 // already ends in one ("c:\x\" + "a.obj" gives "c:\x\a.obj").
 QString joinTreePath(const QString& folder, const QString& fileName);
 
-// The program name of the "fileload" path: its file-name part less the last
-// four characters (".asm").
-QString programName(const QString& fileload);
-
 } // namespace emudesk::asm4

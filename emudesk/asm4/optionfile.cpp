@@ -4,6 +4,7 @@
 
 #include "chip/romtext/optionlines.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -75,11 +76,10 @@ OptionFileWrite writeOptionFile(const QString& optionFilePath, const QString& te
 
 QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension)
 {
-    const QString file = korvan::fileNamePart(programFile);
     QString folder = projectFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
-    return folder + file.left(std::max<qsizetype>(0, file.size() - 4)) + extension;
+    return folder + korvan::outputFileName(programFile, extension);
 }
 
 } // namespace emudesk::asm4

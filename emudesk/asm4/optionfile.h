@@ -55,9 +55,10 @@ OptionFileWrite writeOptionFile(const QString& optionFilePath, const QString& te
                                 const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
                                 QStringList* lines = nullptr, QString* error = nullptr);
 
-// <folder>/<name><extension>, name being the file-name part of the program
-// file (the "fileload" key, either separator) less its last four characters:
-// programOutputPath("/p", "c:\\w\\demo.asm", ".opt") is "/p/demo.opt".
+// The program's output of the given extension in the project folder:
+// <folder>/ and the output's name after the program file (the "fileload"
+// key), korvan::outputFileName(): programOutputPath("/p", "c:\\w\\demo.asm",
+// ".opt") is "/p/demo.opt", and "noext" gives "/p/noext.opt".
 QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension);
 
 } // namespace emudesk::asm4

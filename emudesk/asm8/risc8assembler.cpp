@@ -5,6 +5,7 @@
 #include "emudesk/asm8/engine.h"
 #include "shared/clock.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -52,10 +53,9 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
     }
     result.sourcePath = sourcePath;
 
-    const QString stem = korvan::withoutExtension(sourcePath);
-    result.listPath = stem + QStringLiteral(".lst");
-    result.dosPath = stem + QStringLiteral(".dos");
-    result.hexPath = stem + QStringLiteral(".hex");
+    result.listPath = korvan::outputPath(sourcePath, u".lst");
+    result.dosPath = korvan::outputPath(sourcePath, u".dos");
+    result.hexPath = korvan::outputPath(sourcePath, u".hex");
 
     // Each file is written whole at the end and renamed over the old one.
     korvan::SaveFile listFile(result.listPath);

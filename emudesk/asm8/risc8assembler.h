@@ -77,8 +77,8 @@ struct Risc8Symbol {
 
 struct Risc8AssemblyRequest {
     // The source file. A relative name is taken from baseFolder. The output
-    // files are this name with its last four characters replaced by ".lst",
-    // ".dos" and ".hex" (so "…/TEMP.ASM" gives "…/TEMP.lst").
+    // files are named after it with ".lst", ".dos" and ".hex" in place of
+    // its extension (korvan::outputPath: "…/TEMP.ASM" gives "…/TEMP.lst").
     QString sourceFile;
     // The folder that relative source, include and device file names are
     // resolved against (the project folder). Empty: the source file's folder.

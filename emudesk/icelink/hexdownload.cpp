@@ -92,10 +92,9 @@ void HexDownload::loadfile(const QString& path)
         warn(hexdownloadtexts::fileNotFoundCaption, path);
         return;
     }
-    const QString base = heximportbase(path);
-    const QString lst = base + QStringLiteral(".lst");
-    const QString txt = base + QStringLiteral(".txt");
-    const QString pro = base + QStringLiteral(".pro");
+    const QString lst = heximportfile(path, QStringLiteral(".lst"));
+    const QString txt = heximportfile(path, QStringLiteral(".txt"));
+    const QString pro = heximportfile(path, QStringLiteral(".pro"));
 
     // A file that is no whole HEX file changes nothing: the project loaded
     // before stays.
@@ -108,8 +107,8 @@ void HexDownload::loadfile(const QString& path)
     m_host.setchipkeys({{QStringLiteral("hexcode file in c"), path},
         {QStringLiteral("list file in c"), lst},
         {QStringLiteral("text file in c"), txt},
-        {QStringLiteral("confirmletterbody"), base + QStringLiteral(".obj")},
-        {QStringLiteral("confirmletteroption"), base + QStringLiteral(".opt")},
+        {QStringLiteral("confirmletterbody"), heximportfile(path, QStringLiteral(".obj"))},
+        {QStringLiteral("confirmletteroption"), heximportfile(path, QStringLiteral(".opt"))},
         {QStringLiteral("program file in c"), pro}});
 
     const int n = m_host.optionnumber();

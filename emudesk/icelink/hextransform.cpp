@@ -2,6 +2,7 @@
 
 #include "shared/hexrecord.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/textfile.h"
 
 namespace emudesk {
@@ -252,9 +253,9 @@ void HexTransformer::transform(const QStringList& lines)
     }
 }
 
-QString heximportbase(const QString& hexpath)
+QString heximportfile(const QString& hexpath, const QString& extension)
 {
-    return korvan::withoutExtension(hexpath);
+    return korvan::outputPath(hexpath, extension);
 }
 
 korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectFolders)
@@ -264,7 +265,7 @@ korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectF
 
 korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension)
 {
-    return {hex.key, heximportbase(korvan::localDataPath(hex)) + extension, hex.projectFolders};
+    return {hex.key, heximportfile(korvan::localDataPath(hex), extension), hex.projectFolders};
 }
 
 korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines)

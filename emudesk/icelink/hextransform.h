@@ -83,10 +83,10 @@ private:
     int hextransformok = 0;
 };
 
-// The files of an import beside the HEX file: its path without its
-// extension + ".tra", ".ins", ".obj", ".opt" (a name without an extension
-// is kept whole).
-QString heximportbase(const QString& hexpath);
+// The files of an import beside the HEX file, named after it with ".tra",
+// ".ins", ".obj", ".opt", ".lst" ... in place of its extension
+// (korvan::outputPath: a name without an extension is kept whole).
+QString heximportfile(const QString& hexpath, const QString& extension);
 // The HEX file as the chip's "hexcode file in c" names it (or a load chose
 // it), with the folders the files beside it may be written in.
 korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectFolders);

@@ -8,6 +8,7 @@
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -73,9 +74,7 @@ QString versionline(const QByteArray& reply)
 
 QString autoromname(const QString& sourcepath)
 {
-    if (sourcepath.right(4).toUpper() == QLatin1String(".ASM"))
-        return sourcepath.left(sourcepath.size() - 4) + QStringLiteral(".rom");
-    return sourcepath + QStringLiteral(".rom");
+    return korvan::outputPath(sourcepath, u".rom");
 }
 
 void touchpreview(QStringList& lines, int chiptype, const QString& functionnumber, const QString& selectchecksum)

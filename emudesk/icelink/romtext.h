@@ -48,9 +48,9 @@ QStringList boardversionlines(const QString& versionline);
 // does not hold shows as "--".
 QString versionline(const QByteArray& reply);
 
-// The automatic save name of a word-line program's ROM text: a source path
-// ending in ".ASM" (any case) gets ".rom" in its place, any other gets
-// ".rom" appended.
+// The automatic save name of a word-line program's ROM text: the source's
+// output ".rom" beside it (korvan::outputPath: "demo.ASM" gives "demo.rom",
+// "noext" "noext.rom", "a.b.c" "a.b.rom").
 QString autoromname(const QString& sourcepath);
 
 // The ROM File window's touch-pad preview on the option lines it shows

@@ -4,6 +4,7 @@
 #include "emudesk/shell/startup.h"
 
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
@@ -16,21 +17,14 @@ QString programFileName(const QString& path)
     return korvan::fileNamePart(path);
 }
 
-QString programFileBase(const QString& path)
-{
-    QString name = programFileName(path);
-    name.chop(4);
-    return name;
-}
-
 QString objectPathFor(const QString& folder, const QString& path)
 {
-    return joinFolder(folder, programFileBase(path) + QStringLiteral(".obj"));
+    return joinFolder(folder, korvan::outputFileName(path, u".obj"));
 }
 
 QString optionPathFor(const QString& folder, const QString& path)
 {
-    return joinFolder(folder, programFileBase(path) + QStringLiteral(".opt"));
+    return joinFolder(folder, korvan::outputFileName(path, u".opt"));
 }
 
 QString folderWithoutSeparator(const QString& path)
@@ -85,24 +79,31 @@ bool isAsmDrop(const QString& path)
 
 QString programTextFromBytes(const QByteArray& bytes)
 {
-    return korvan::splitLines(bytes.mid(korvan::byteOrderMarkSize(bytes))).join(QLatin1Char('\n'));
+    // Lines are split on the bytes (a line end is no part of a UTF-8
+    // character), then the whole text is decoded in the file's form.
+    const QString lines = korvan::splitLines(bytes.mid(korvan::byteOrderMarkSize(bytes))).join(QLatin1Char('\n'));
+    return korvan::decodeText(korvan::bytes(lines), korvan::textFormOf(bytes).encoding);
 }
 
-QByteArray plainTextBytes(const QString& crlfText)
+QByteArray plainTextBytes(const QString& crlfText, const korvan::TextForm& form)
 {
     if (crlfText.isEmpty())
         return QByteArray();
-    return korvan::bytes(crlfText + QStringLiteral("\r\n"));
+    return korvan::encodeText(crlfText + QStringLiteral("\r\n"), form);
+}
+
+korvan::TextForm editorTextForm(const EmudeskState& state)
+{
+    return korvan::textFormOf(state.editorsource.bytes);
 }
 
 QByteArray richTextBytes(const QString& crlfText)
 {
     QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n"
                    "\\viewkind4\\uc1\\pard\\f0\\fs24 ");
-    const QByteArray text = korvan::bytes(crlfText);
-    for (int i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text.at(i));
-        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') {
+    for (int i = 0; i < crlfText.size(); ++i) {
+        const char16_t c = crlfText.at(i).unicode();
+        if (c == '\r' && i + 1 < crlfText.size() && crlfText.at(i + 1) == QLatin1Char('\n')) {
             out += "\\par\r\n";
             ++i;
         } else if (c == '\\' || c == '{' || c == '}') {
@@ -110,9 +111,13 @@ QByteArray richTextBytes(const QString& crlfText)
             out += char(c);
         } else if (c == '\t') {
             out += "\\tab ";
+        } else if (c > 0xFF) {
+            // A character beyond the code page: its UTF-16 unit as a signed
+            // number, "?" for a reader that does not know it.
+            out += "\\u" + QByteArray::number(qint16(c)) + '?';
         } else if (c >= 0x80 || c < 0x20) {
             out += "\\'";
-            out += QByteArray::number(c, 16).rightJustified(2, '0');
+            out += QByteArray::number(int(c), 16).rightJustified(2, '0');
         } else {
             out += char(c);
         }
@@ -205,9 +210,9 @@ QString changedOnDiskText(const QString& path)
                          "written; the editor keeps its text.\n");
 }
 
-QByteArray programFileBytes(const QString& crlfText, int filesaveoption)
+QByteArray programFileBytes(const QString& crlfText, int filesaveoption, const korvan::TextForm& form)
 {
-    return filesaveoption == 1 ? richTextBytes(crlfText) : plainTextBytes(crlfText);
+    return filesaveoption == 1 ? richTextBytes(crlfText) : plainTextBytes(crlfText, form);
 }
 
 SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText)
@@ -269,7 +274,7 @@ SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bo
     case SaveOver::Write:
         break;
     }
-    const QByteArray bytes = programFileBytes(crlfText, state.filesaveoption);
+    const QByteArray bytes = programFileBytes(crlfText, state.filesaveoption, editorTextForm(state));
     QString error;
     if (!korvan::saveFileAtomic(local, bytes, &error)) {
         korvan::prompts::saveFailed(prompter, error);

@@ -18,12 +18,10 @@ class Prompter;
 
 namespace emudesk {
 
-// For a program path P: the file name F (after the last separator) and the
-// base B (F without its last four characters: the dot and a three-letter
-// extension are assumed).
+// For a program path P: the file name F (after the last separator).
 QString programFileName(const QString& path);
-QString programFileBase(const QString& path);
-// folder + separator + B + ".obj" / ".opt".
+// folder + separator + the object and the option file's names after P
+// (korvan::outputFileName: F without its extension, + ".obj" / ".opt").
 QString objectPathFor(const QString& folder, const QString& path);
 QString optionPathFor(const QString& folder, const QString& path);
 // A folder without its trailing separator (a root keeps it).
@@ -44,11 +42,17 @@ QString folderWithoutSeparator(const QString& path);
 [[nodiscard]] bool isAsmDrop(const QString& path);
 
 // File bytes -> editor text (lines joined by "\n"; a byte-order mark before
-// the first line is no character of the program), and the editor's text
-// (lines joined by CR LF) -> the bytes of a plain-text or a rich-text save.
+// the first line is no character of the program), decoded in the file's
+// form (korvan::textFormOf: UTF-8, else Latin-1), and the editor's text
+// (lines joined by CR LF) -> the bytes of a plain-text save in a form (the
+// form of the file the text was read from: its mark and its encoding, so
+// a line not changed keeps its bytes) or of a rich-text save.
 QString programTextFromBytes(const QByteArray& bytes);
-QByteArray plainTextBytes(const QString& crlfText);
+QByteArray plainTextBytes(const QString& crlfText, const korvan::TextForm& form = {});
 QByteArray richTextBytes(const QString& crlfText);
+// The form the editor's text is written in: that of the file it was read
+// from (UTF-8 for a text of no file).
+korvan::TextForm editorTextForm(const EmudeskState& state);
 
 // A program file is text: no NUL byte. A picture or an object file opened
 // by mistake holds some, and its text in the editor would be neither what
@@ -116,8 +120,8 @@ QString noSourceText(const QString& path);
 QString otherFileText(const QString& path, const QString& loaded);
 QString changedOnDiskText(const QString& path);
 // The bytes a save of the editor's text (lines joined by CR LF) writes, by
-// the file save option (0 plain text, 1 rich text).
-QByteArray programFileBytes(const QString& crlfText, int filesaveoption);
+// the file save option (0 plain text in the form, 1 rich text).
+QByteArray programFileBytes(const QString& crlfText, int filesaveoption, const korvan::TextForm& form);
 
 // Where the file dialogs (Open, Save As, the ROM save) open: the project's
 // folder, the folder of the loaded program file (else of the last program

@@ -8,6 +8,7 @@
 #include "shared/otpimage.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -507,7 +508,7 @@ QString RomToOptAndObj::proposedName(const QString& extension)
 {
     if (m_romshown.isEmpty())
         return dialogfolder();
-    return korvan::withoutExtension(m_romshown) + extension;
+    return korvan::outputPath(m_romshown, extension);
 }
 
 void RomToOptAndObj::menusaveasoptClick()

@@ -7,6 +7,7 @@
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -303,7 +304,7 @@ void IdWriter::kq01idwritermenuopenobjClick()
         korvan::prompts::fileNotFound(s.prompter, body);
         return;
     }
-    const QString option = body.left(body.size() - 4) + QStringLiteral(".opt");
+    const QString option = korvan::outputPath(body, u".opt");
     if (!loadoption(option))
         return;
     loadbody(body);

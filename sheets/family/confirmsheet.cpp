@@ -8,6 +8,7 @@
 #include "shared/clock.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -414,9 +415,8 @@ bool ConfirmSheet::fill()
     QString codeFile, maskFile;
     if (m_member.names == NameSource::FileLoad) {
         const QString name = sheetFileNamePart(keys[QStringLiteral("fileload")]);
-        const QString base = name.left(std::max<qsizetype>(0, name.size() - 4));
-        codeFile = base + QStringLiteral(".obj");
-        maskFile = base + QStringLiteral(".opt");
+        codeFile = korvan::outputFileName(name, u".obj");
+        maskFile = korvan::outputFileName(name, u".opt");
         m_lastCodeFile = windowsJoin(keys[QStringLiteral("filepath")], codeFile);
     } else {
         codeFile = sheetFileNamePart(keys[QStringLiteral("confirmletterbody")]);

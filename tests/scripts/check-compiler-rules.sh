@@ -23,6 +23,7 @@ cat > "$suite/shared/decls.h" <<'EOF'
 #pragma once
 #include <functional>
 #include <optional>
+#include <tuple>
 [[nodiscard]] bool save(int);
 bool open(int);
 struct Reading { int value; };
@@ -35,11 +36,29 @@ Answer ask();
 enum class [[nodiscard]] Outcome { Done, Failed };
 Outcome run();
 struct Chain { Chain& add(int); };
+struct [[nodiscard]] Loaded { bool ok; int count; };
+Loaded load(int);
+void tell();
+template <class T> void sink(T) {}
+template <class T> void keep(const T& v) { if (!v) tell(); }
+inline void quiet(bool ok) { (void)ok; }
 #include <library.h>
 EOF
 cat > "$library/library.h" <<'EOF'
 #pragma once
+#include <algorithm>
 bool libraryCall();
+// A text of the library's, as Qt's QString is.
+class QString {
+public:
+    long size() const;
+    long length() const;
+    void chop(long);
+    QString chopped(long) const;
+    QString left(long) const;
+    QString mid(long, long = -1) const;
+    void truncate(long);
+};
 #define LIBRARY_QUIET _Pragma("clang diagnostic ignored \"-Wunused-result\"")
 #define LIBRARY_OWN_LINES _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wunused-result\"") \
     int libraryLine(); _Pragma("clang diagnostic pop")
@@ -104,39 +123,196 @@ a ternary|$dropped|    c ? open(6) : open(7);
 a comma|$dropped|    open(8), open(9);
 a function pointer|$dropped|    pointer(10);
 a result type of the product that says so (the compiler itself)|ignoring return value|    auto again = [] { return run(); };    again();
-an overwritten result|stored over before anything read it|    bool ok = save(11);    ok = save(12);    if (ok) {}
-an overwritten optional|stored over before anything read it|    auto at = find(13);    at = find(14);    if (at) {}
+an overwritten result|is stored over before it is read|    bool ok = save(11);    ok = save(12);    if (!ok) return;
+an overwritten optional|is stored over before it is read|    auto at = find(13);    at = find(14);    if (!at) return;
 a pragma|a diagnostic pragma|\n#pragma GCC diagnostic ignored "-Wunused-result"
 a pragma of clang|a diagnostic pragma|\n#pragma clang diagnostic ignored "-Wunused-variable"
 _Pragma|a diagnostic pragma|    _Pragma("GCC diagnostic ignored \"-Wunused-result\"")
 a macro of the product with _Pragma|a diagnostic pragma|#define QUIET _Pragma("GCC diagnostic warning \"-Wunused-result\"")\n    QUIET
 a library's macro that turns a warning off|a diagnostic pragma|    LIBRARY_QUIET
+a name chopped by four|a text cut by four characters|    QString name;    name.chop(4);
+a name chopped by four into a copy|a text cut by four characters|    QString name;    (void)name.chopped(4);
+a name's left part but four|a text cut by four characters|    QString name;    (void)name.left(name.size() - 4);
+the same through std::max|a text cut by four characters|    QString name;    (void)name.left(std::max<long>(0, name.size() - 4));
+the same through a cast|a text cut by four characters|    QString name;    (void)name.left(std::max(0, int(name.size()) - 4));
+a name's mid from 0 but four|a text cut by four characters|    QString name;    (void)name.mid(0, name.length() - 4);
+a name truncated by four|a text cut by four characters|    QString name;    name.truncate(name.size() - 4);
 EOF
 
 # What passes: the results read, chaining, a drop said aloud, a library's
-# bool, an answer, a library's macro that keeps its own lines quiet.
+# bool, an answer, a library's macro that keeps its own lines quiet, a cut
+# by a named count or by another one.
 passes "results read" "$(source clean '    if (!open(1) || !save(2) || !find(3)) return;
     auto again = [] { return save(4); };
     if (!again()) return;
     const Reading r = readOnce();
-    if (r.value) {}
+    if (r.value) return;
     chain.add(1).add(2);
     (void)open(5);
     libraryCall();
     ask();
     bool ok = save(6);
-    if (ok) {}
+    if (!ok) return;
     ok = save(7);
-    if (!ok) return;')"
+    if (!ok) return;
+    QString name, suffix;
+    name.chop(1);
+    name.chop(suffix.size());
+    (void)name.left(4);
+    (void)name.mid(1, name.size() - 4);
+    (void)name.left(name.size() - 1);')"
 cat > "$suite/shared/libraryown.cpp" <<'EOF'
 #include "decls.h"
 LIBRARY_OWN_LINES
 EOF
 passes "a library's macro that keeps its own lines quiet" shared/libraryown.cpp
 # Tests, benchmarks and fuzz targets keep the compiler's rules only.
-printf '#include "../shared/decls.h"\nvoid f() { open(1); }\n' > "$suite/tests/test.cpp"
-passes "a test's drop of a bool" tests/test.cpp
+printf '#include "../shared/decls.h"\nvoid f() { open(1); QString name; name.chop(4); }\n' > "$suite/tests/test.cpp"
+passes "a test's drop of a bool, and its cut by four" tests/test.cpp
 count=$((count + 2))
+
+# The rule of results across a function's flow, and the other ways a
+# result goes nowhere: each form on a line of its own (in a function of its
+# own, or at file scope after "@") of one source, every line refused with its
+# message. (One source holds them all: the flow is judged only in a source
+# the compiler has no other error in, so none of these gives one.)
+over="is stored over before it is read"
+loop="the loop's next pass stores over it"
+never="is never read"
+nowhere="that value goes nowhere"
+emptyif="the if it decides does nothing either way"
+sunk="which never reads that parameter"
+forms=()
+while IFS='|' read -r what message body; do
+  [ -n "$what" ] && forms+=("$what|$message|$body")
+done <<EOF
+a result stored over in a loop (only the last pass acted on)|$loop|bool ok = true; for (int i = 0; i < 3; ++i) ok = save(i); if (!ok) return;
+a result stored over on one branch|$over|bool ok = save(1); if (c) ok = save(2); if (!ok) return;
+a result stored over by a plain value|$over|bool ok = save(1); ok = true; if (!ok) return;
+an optional stored over on one branch|$over|auto at = find(1); if (c) at = find(2); if (!at) return;
+a member stored over|$over|@struct Twice { bool m_ok = false; void f() { m_ok = save(1); m_ok = save(2); } };
+a member stored over in a loop|$loop|@struct Passes { bool m_ok = false; void f() { for (int i = 0; i < 3; ++i) m_ok = save(i); } };
+a structured binding stored over|$over|auto [ok, n] = load(1); ok = save(2); if (!ok || n) return;
+a structured binding never read|$never|auto [ok, n] = load(1); if (n) return;
+a structured binding of a loop's pass never read|$never|for (int i = 0; i < 3; ++i) { auto [ok, n] = load(i); if (n) return; }
+a result stored over through a reference|$over|bool ok = false; bool& r = ok; r = save(1); r = save(2); if (!ok) return;
+a result stored over through a reference parameter|$over|@void outTwice(bool& out) { out = save(1); out = save(2); }
+[[maybe_unused]]|$never|[[maybe_unused]] const bool ok = save(1);
+a stored result only named|$never|const bool ok = save(1); ok;
+a stored result tested by an if that does nothing|$never|const bool ok = save(1); if (ok) {}
+a stored result handed to a template that drops it|$never|const bool ok = save(1); sink(ok);
+a negated result as a statement|$nowhere|!open(1);
+a compared result as a statement|$nowhere|open(1) == c;
+a result or-ed with true|$nowhere|open(1) || true;
+a result and-ed with false|$nowhere|open(1) && false;
+a cast to bool|$nowhere|static_cast<bool>(open(1));
+a negated optional|$nowhere|!find(1);
+if (call) {}|$emptyif|if (open(1)) {}
+if (!call) ;|$emptyif|if (!save(1)) ;
+an if and an else that do nothing|$emptyif|if (run() == Outcome::Failed) {} else {}
+std::ignore|$sunk|std::ignore = save(1);
+a template that drops its parameter|$sunk|sink(save(1));
+a function that casts its parameter to void|$sunk|quiet(open(1));
+a lambda that drops its parameter|$sunk|[](bool) {}(open(1));
+EOF
+{
+  echo '#include "decls.h"'
+  i=0
+  for form in "${forms[@]}"; do
+    body=${form#*|}
+    body=${body#*|}
+    if [ "${body:0:1}" = @ ]; then
+      echo "${body:1}"
+    else
+      echo "void form$i(bool c) { $body }"
+    fi
+    i=$((i + 1))
+  done
+} > "$suite/shared/flow.cpp"
+if compile shared/flow.cpp -ferror-limit=0; then
+  echo "self-test: the source of the flow's forms compiled" >&2
+  exit 1
+fi
+line=2
+for form in "${forms[@]}"; do
+  what=${form%%|*}
+  message=${form#*|}
+  message=${message%%|*}
+  if ! grep -F "shared/flow.cpp:$line:" "$tmp/said" | grep -F "error:" | grep -qF -- "$message"; then
+    echo "self-test: not refused: $what (line $line: $(sed -n "${line}p" "$suite/shared/flow.cpp")), or not with \"$message\":" >&2
+    cat "$tmp/said" >&2
+    exit 1
+  fi
+  line=$((line + 1))
+  count=$((count + 1))
+done
+
+# What the flow allows: a result read where it is needed, each pass's
+# result acted on, a condition that needs only part of what it names, a
+# member a function of its own object may read, a value that lives on
+# behind a reference, a plain struct kept and replaced.
+cat > "$suite/shared/flowclean.cpp" <<'EOF'
+#include "decls.h"
+void clean(bool c, bool& out)
+{
+    const bool kept = save(1);
+    if (c) {
+        if (!kept)
+            return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const bool ok = save(i);
+        if (!ok)
+            break;
+    }
+    bool all = true;
+    for (int i = 0; i < 3 && all; ++i)
+        all = save(i);
+    if (!all)
+        return;
+    bool sum = save(1);
+    sum = save(2) && sum;
+    sum &= save(3);
+    if (!sum)
+        return;
+    const bool a = save(4);
+    const bool b = save(5);
+    if (!a || !b)
+        return;
+    bool ok;
+    if (!(ok = save(6)))
+        return;
+    if (open(7)) {
+    } else {
+        tell();
+    }
+    while (!save(8)) {
+    }
+    keep(save(9));
+    open(10) || (tell(), true);
+    out = save(11);
+    Reading r = readOnce();
+    if (c)
+        r = Reading{};
+    if (r.value)
+        return;
+    auto [done, n] = load(12);
+    if (!done || n)
+        return;
+}
+struct Member {
+    bool m_ok = false;
+    void refresh();
+    void f()
+    {
+        m_ok = save(1);
+        refresh();
+        m_ok = save(2);
+    }
+};
+EOF
+passes "what the flow allows" shared/flowclean.cpp
+count=$((count + 1))
 
 # The suite's lines taken for a system header, where no warning is given.
 printf '#pragma once\n#pragma GCC system_header\nint quiet();\n' > "$suite/shared/systemheader.h"

@@ -1,6 +1,7 @@
 #include "shared/forms/printjob.h"
 #include "shared/crashpoint.h"
 #include "shared/installfolder.h"
+#include "shared/launcher.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -20,12 +21,15 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -903,6 +907,103 @@ private slots:
         first.reset();
         QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::Taken);
         QCOMPARE(second.fileProblem().isEmpty(), problem.isEmpty());
+    }
+
+    // The folder's name belongs to the user who runs the program. Any local
+    // user can take a name of the abstract namespace: one held by a process
+    // of another user, or by one that does not answer as a program of this
+    // user, is not taken for a program of this user that runs. The lock file
+    // then holds the folder as ever: the start goes on without a word, and a
+    // second one is still refused. Where no lock file can be made (a
+    // read-only folder) the folder cannot be held either way, and the claim
+    // says who holds its name; once that process is gone the name is this
+    // user's again.
+    void aNameHeldByAnotherUser_data()
+    {
+        QTest::addColumn<bool>("otherUser");   // else a holder of this user that does not listen
+        QTest::newRow("a process of another user") << true;
+        QTest::newRow("a process that does not answer") << false;
+    }
+    void aNameHeldByAnotherUser()
+    {
+        QFETCH(bool, otherUser);
+        if (otherUser && ::geteuid() != 0)
+            QSKIP("only root can hold a name as another user here (the other row holds it without answering)");
+        test::TestInstall install(false);
+        const QString home = QFileInfo(install.home()).absoluteFilePath();
+        const QString lockName = QStringLiteral(".emudesk.lock");
+        // The name this user's programs hold the folder by.
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(home).constData(), &st), 0);
+        const QByteArray name = "korvan-ice-lock/" + QByteArray::number(quint64(::geteuid())) + '/'
+            + QFile::encodeName(lockName) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
+            + QByteArray::number(quint64(st.st_ino));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(ready[0]);
+            if (otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0
+                || (otherUser && ::listen(fd, 4) != 0))
+                ::_exit(3);
+            if (::write(ready[1], "x", 1) != 1)
+                ::_exit(4);
+            for (;;)
+                ::pause();   // holds the name until it is killed
+        }
+        ::close(ready[1]);
+        char held = 0;
+        const ssize_t told = ::read(ready[0], &held, 1);
+        ::close(ready[0]);
+        bool ended = false;
+        const auto endHolder = [holder, &ended] {
+            if (!ended)
+                ::kill(holder, SIGKILL), ::waitpid(holder, nullptr, 0);
+            ended = true;
+        };
+        const auto end = qScopeGuard(endHolder);
+        QCOMPARE(told, ssize_t(1));
+
+        // The start goes on: nothing runs, nothing is told.
+        ScriptedPrompter prompter;
+        std::optional<FolderLock> first;
+        first.emplace();
+        QVERIFY(!refuseSecondStart(prompter, *first,
+            {QStringLiteral("no program of this caption"), QStringLiteral("The ICE window"), QStringLiteral("ICE window"),
+             lockName}));
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QVERIFY(first->fileProblem().isEmpty());
+        // A second start of this user is still refused, by the lock file.
+        FolderLock second;
+        QCOMPARE(second.take(home, lockName), FolderLock::Claim::HeldElsewhere);
+        first.reset();
+
+        // Without a lock file the folder cannot be held either way.
+        QVERIFY(QFile::remove(home + QLatin1Char('/') + lockName));
+        const QByteArray folderName = QFile::encodeName(home);
+        QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+        const auto writable = qScopeGuard([&folderName] { ::chmod(folderName.constData(), 0700); });
+        const test::AsOrdinaryUser ordinary;
+        FolderLock readOnly;
+        QCOMPARE(readOnly.take(home, lockName), FolderLock::Claim::CannotTell);
+        const QString who = otherUser ? QStringLiteral("held by a process of another user (uid 65534)")
+                                      : QStringLiteral("held by a process that does not answer as a program of this user");
+        QVERIFY2(readOnly.why().contains(who), qPrintable(readOnly.why()));
+
+        // The holder gone, the name is this user's: it holds the folder alone.
+        endHolder();
+        FolderLock alone;
+        QCOMPARE(alone.take(home, lockName), FolderLock::Claim::Taken);
+        QVERIFY(alone.fileProblem().endsWith(QStringLiteral("Permission denied")));
+        FolderLock again;
+        QCOMPARE(again.take(home, lockName), FolderLock::Claim::HeldElsewhere);
     }
 
     // A folder that is not there cannot be locked either way: why says so.

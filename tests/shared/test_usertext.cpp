@@ -92,6 +92,101 @@ private slots:
         QCOMPARE(read, QStringList{"kept"});
     }
 
+    // The bound of a line counts its characters as the user reads them
+    // (UTF-8 when the whole text is, else Latin-1), never its bytes or a
+    // byte-order mark: by both doors of the reader. What the lines hand on
+    // stays the file's bytes.
+    void theBoundCountsCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("refusedLine");   // from 1; 0: taken
+        QTest::addColumn<QString>("shown");      // the refusal's excerpt
+        const QByteArray e("\xC3\xA9");         // "é" in UTF-8
+        const QByteArray face("\xF0\x9F\x98\x80");   // a character of four bytes
+        const QByteArray mark("\xEF\xBB\xBF");
+        const QString shown60 = QStringLiteral("é").repeated(60) + QStringLiteral("...");
+        QTest::newRow("1024 accented characters") << e.repeated(1024) + "\r\nEND\r\n" << 0 << QString();
+        QTest::newRow("1025 accented characters") << e.repeated(1025) + "\r\nEND\r\n" << 1 << shown60;
+        QTest::newRow("1024 characters after a byte-order mark") << mark + QByteArray(1024, 'a') + "\r\n" << 0 << QString();
+        QTest::newRow("1025 characters after a byte-order mark")
+            << mark + QByteArray(1025, 'a') + "\r\n" << 1 << QStringLiteral("a").repeated(60) + QStringLiteral("...");
+        QTest::newRow("1024 characters of four bytes after a mark") << mark + face.repeated(1024) << 0 << QString();
+        QTest::newRow("1025 characters of four bytes") << "x\r\n" + face.repeated(1025) << 2
+            << QString::fromUtf8(face.repeated(60)) + QStringLiteral("...");
+        QTest::newRow("1024 accented characters in Latin-1") << "END\r\n" + QByteArray(1024, '\xE9') << 0 << QString();
+        QTest::newRow("1025 accented characters in Latin-1") << "END\r\n" + QByteArray(1025, '\xE9') << 2 << shown60;
+        // A line within the bound in UTF-8 but of more bytes than the bound:
+        // a later line that is no UTF-8 makes the whole text Latin-1.
+        QTest::newRow("within the bound in UTF-8") << e.repeated(600) + "\r\ncaf" + e + "\r\n" << 0 << QString();
+        QTest::newRow("past the bound in Latin-1")
+            << e.repeated(600) + "\r\ncaf\xE9\r\n" << 1 << shown60;
+    }
+    void theBoundCountsCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, refusedLine);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("text.asm"));
+        QVERIFY(korvan::saveFileAtomic(path, bytes));
+        QStringList lines;
+        const UserTextRead byLines = korvan::readUserText(path, UserTextKind::RomText, lines);
+        QByteArray whole;
+        const UserTextRead byBytes = korvan::readUserTextBytes(path, UserTextKind::Source, whole);
+        for (const UserTextRead& r : {byLines, byBytes}) {
+            if (refusedLine == 0) {
+                QVERIFY2(r.ok(), qPrintable(r.error));
+                continue;
+            }
+            QCOMPARE(r.outcome, UserTextRead::Refused);
+            QCOMPARE(r.fault, UserTextRead::LongLine);
+            QCOMPARE(r.line, refusedLine - 1);
+            QVERIFY2(r.error.startsWith(QStringLiteral("Line %1 of the ").arg(refusedLine)), qPrintable(r.error));
+            QVERIFY2(r.error.contains(QLatin1Char('"') + shown + QStringLiteral("\", is longer than 1024 characters")),
+                qPrintable(r.error));
+        }
+        if (refusedLine == 0) {
+            // The lines are the file's bytes, one character a byte; the
+            // whole file as it is.
+            const QByteArray text = bytes.mid(korvan::byteOrderMarkSize(bytes));
+            QCOMPARE(korvan::joinLinesCrlf(lines), korvan::joinLinesCrlf(korvan::splitLines(text)));
+            QCOMPARE(whole, bytes);
+        }
+    }
+
+    // A text is decoded in its form and written back in it: the same bytes,
+    // a byte-order mark and Latin-1 too; a Latin-1 text that is given a
+    // character Latin-1 has no byte for is written as UTF-8, losing nothing.
+    void textsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("latin1");
+        QTest::newRow("ASCII") << QByteArray("; plain\r\n") << QStringLiteral("; plain\r\n") << false;
+        QTest::newRow("UTF-8") << QByteArray("; 25\xC2\xB0" "C, 10\xC2\xB5s\r\n") << QStringLiteral("; 25°C, 10µs\r\n") << false;
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF; 25\xC2\xB0" "C\r\n") << QStringLiteral("; 25°C\r\n") << false;
+        QTest::newRow("Latin-1") << QByteArray("; 25\xB0" "C, 10\xB5s\r\n") << QStringLiteral("; 25°C, 10µs\r\n") << true;
+        QTest::newRow("Latin-1 with a mark") << QByteArray("\xEF\xBB\xBF; 25\xB0" "C\r\n") << QStringLiteral("; 25°C\r\n") << true;
+        QTest::newRow("a UTF-8 character cut") << QByteArray("; \xC2") << QStringLiteral("; Â") << true;
+    }
+    void textsRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, latin1);
+        const korvan::TextForm form = korvan::textFormOf(bytes);
+        QCOMPARE(form.encoding == korvan::TextForm::Latin1, latin1);
+        QCOMPARE(form.byteOrderMark, korvan::byteOrderMarkSize(bytes) > 0);
+        const QString decoded = korvan::decodeText(QByteArrayView(bytes).sliced(korvan::byteOrderMarkSize(bytes)), form.encoding);
+        QCOMPARE(decoded, text);
+        QCOMPARE(korvan::encodeText(decoded, form), bytes);
+        // A character beyond Latin-1 typed into the text.
+        const QString typed = decoded + QStringLiteral("20€");
+        const QByteArray written = korvan::encodeText(typed, form);
+        const korvan::TextForm again = korvan::textFormOf(written);
+        QCOMPARE(korvan::decodeText(QByteArrayView(written).sliced(korvan::byteOrderMarkSize(written)), again.encoding), typed);
+    }
+
     // A line of megabytes is told after reading no more than the bound and
     // a block past the line's start, however long the line is: the work is
     // bounded, not the time.
@@ -283,6 +378,12 @@ private slots:
         QTest::newRow("short") << QStringLiteral("OPTION1 1 RC on") << QStringLiteral("OPTION1 1 RC on");
         QTest::newRow("cut") << QStringLiteral("a").repeated(61) << QStringLiteral("a").repeated(60) + QStringLiteral("...");
         QTest::newRow("control characters") << QStringLiteral("a\tb\x7F") << QStringLiteral("a<09>b<7F>");
+        // A line held as its bytes is shown as the user reads it.
+        QTest::newRow("UTF-8 bytes") << QString::fromLatin1("; 25\xC2\xB0" "C, 10\xC2\xB5s") << QStringLiteral("; 25°C, 10µs");
+        QTest::newRow("Latin-1 bytes") << QString::fromLatin1("; 25\xB0" "C, 10\xB5s") << QStringLiteral("; 25°C, 10µs");
+        QTest::newRow("cut by characters") << QString::fromLatin1(QByteArray("\xC3\xA9").repeated(61))
+                                           << QStringLiteral("é").repeated(60) + QStringLiteral("...");
+        QTest::newRow("a text already") << QStringLiteral("25°C, 20€") << QStringLiteral("25°C, 20€");
     }
     void excerpts()
     {

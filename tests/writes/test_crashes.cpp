@@ -554,8 +554,9 @@ private slots:
         // The folder's name lock as the system lists the names held.
         struct stat st;
         QCOMPARE(::stat(home.constData(), &st), 0);
-        const QByteArray name = "@korvan-ice-lock/" + QFile::encodeName(emudesk::kIdeLockName) + '/'
-            + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+        const QByteArray name = "@korvan-ice-lock/" + QByteArray::number(quint64(::geteuid())) + '/'
+            + QFile::encodeName(emudesk::kIdeLockName) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
+            + QByteArray::number(quint64(st.st_ino));
         const auto nameHeld = [&name] {
             QByteArray table;
             return korvan::readFileHead(QStringLiteral("/proc/net/unix"), 1 << 22, table)

@@ -20,6 +20,7 @@
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treekinds.h"
+#include "shared/usertext.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,13 @@ bool AssemblerMenu::saveSource(const QString& path)
 {
     auto* edit = qobject_cast<QTextEdit*>(controls::find(m_ctx.windows.pprogram, QStringLiteral("programedit")));
     const QString text = edit ? edit->toPlainText() : QString();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    // The assemblers read the program's bytes: the editor's text in the form
+    // of the file it was read from (so the bytes a Save writes there), one
+    // character per byte, without a byte-order mark.
+    korvan::TextForm form = korvan::textFormOf(m_ctx.state.editorsource.bytes);
+    form.byteOrderMark = false;
+    const QStringList lines =
+        text.isEmpty() ? QStringList() : korvan::latin1(korvan::encodeText(text, form)).split(QLatin1Char('\n'));
     QString error;
     if (!korvan::writeTextLines(path, lines, &error)) {
         writeFailed(m_ctx, error);

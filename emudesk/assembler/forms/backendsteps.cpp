@@ -7,6 +7,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -111,19 +112,28 @@ void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
     (void)saveSelectTree(ctx.state, ctx.prompter); // a failed save is told in the prompter
 }
 
+QString outputIn(const asm4::AssemblerChipKeys& keys, const QString& extension)
+{
+    return asm4::programOutputPath(projectFolder(keys), keys.fileload, extension);
+}
+
+QString outputKey(const asm4::AssemblerChipKeys& keys, const QString& extension)
+{
+    return asm4::joinTreePath(keys.filepath, korvan::outputFileName(keys.fileload, extension));
+}
+
 void errorBox(AssemblerContext& ctx, const QString& text)
 {
     ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, text, korvan::Prompter::Ok);
 }
 
-void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, const QString& name,
-                            asm4::CodeOptionTable table)
+void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, asm4::CodeOptionTable table)
 {
     EmudeskState& s = ctx.state;
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
-    const QString file = name + QStringLiteral(".opt");
+    const QString extension = QStringLiteral(".opt");
     QString error;
-    switch (asm4::writeOptionFile(projectFolder(keys) + QLatin1Char('/') + file, korvan::localPath(templatePath),
+    switch (asm4::writeOptionFile(outputIn(keys, extension), korvan::localPath(templatePath),
                                   s.selectedoptionnode, s.chiptype, table, &s.templistbox, &error)) {
     case asm4::OptionFileWrite::TemplateUnread:
         missingFile(ctx, templatePath);
@@ -132,7 +142,7 @@ void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys
         writeFailed(ctx, error);
         break;
     case asm4::OptionFileWrite::Written:
-        recordKey(ctx, QStringLiteral("confirmletteroption"), asm4::joinTreePath(keys.filepath, file));
+        recordKey(ctx, QStringLiteral("confirmletteroption"), outputKey(keys, extension));
         loadOption(ctx, s.templistbox);
         break;
     }

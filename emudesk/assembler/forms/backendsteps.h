@@ -37,14 +37,19 @@ asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx);
 QString projectFolder(const asm4::AssemblerChipKeys& keys);
 // Sets a key of the selected chip and saves the selection tree.
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value);
-// The program's option file "<name>.opt" in the project folder, built by
+// The program's output of the given extension (".obj", ".list") named after
+// the program file "fileload" (korvan::outputFileName): its local path in
+// the project folder, and the path the selection tree records for it
+// ("filepath" and the name).
+QString outputIn(const asm4::AssemblerChipKeys& keys, const QString& extension);
+QString outputKey(const asm4::AssemblerChipKeys& keys, const QString& extension);
+// The program's option file (".opt", named as above) in the project folder, built by
 // the table's rules from the chip's template ("emulatorpath", "optioncad")
 // and the selected chip's options. Its lines go to templistbox; once the
 // file is written it is recorded in "confirmletteroption" and its text
 // loaded. A template that cannot be read or a file that cannot be written is
 // reported, and the option file is left as it was.
-void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, const QString& name,
-                            asm4::CodeOptionTable table);
+void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, asm4::CodeOptionTable table);
 // The program's object file: the assembled object (builtPath) copied over
 // objPath, never through a link, and its text loaded. When it cannot be
 // written the failure is reported and the assembled object is loaded all the

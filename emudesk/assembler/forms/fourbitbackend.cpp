@@ -130,21 +130,18 @@ void FourBitBackEnd::listingSeen()
         failedBuild(m_ctx);
     }
 
-    const QString name = asm4::programName(keys.fileload);
     if (s.assembleok == 1) {
-        const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath))
-            recordKey(m_ctx, QStringLiteral("confirmletterbody"),
-                      asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
+        if (saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, outputIn(keys, QStringLiteral(".obj"))))
+            recordKey(m_ctx, QStringLiteral("confirmletterbody"), outputKey(keys, QStringLiteral(".obj")));
         if (s.assembleanddownload == 1)
             s.assembleanddownload = 2;
     } else if (s.assembleanddownload == 1) {
         s.assembleanddownload = 0;
     }
-    if (!korvan::copyFileOverwrite(a.asmlistpath, folder + QLatin1Char('/') + name + QStringLiteral(".list"), &error))
+    if (!korvan::copyFileOverwrite(a.asmlistpath, outputIn(keys, QStringLiteral(".list")), &error))
         writeFailed(m_ctx, error);
 
-    writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::FourBit);
+    writeProgramOptionFile(m_ctx, keys, asm4::CodeOptionTable::FourBit);
     controls::setEnabled(m_ctx.windows.pmainwin, {"menudirforassem", "menuconfirmview", "menuobjandrom"}, true);
     removeScratch(m_ctx, a.tempfalseasmpath);
     controls::setEnabled(m_ctx.windows.pconfigure, QStringLiteral("traceoptions"), true);

@@ -155,19 +155,15 @@ void TasmBackEnd::listingSeen()
         failedBuild(m_ctx);
     }
 
-    const QString folder = projectFolder(keys);
-    const QString name = asm4::programName(keys.fileload);
     QString error;
     if (s.assembleok == 1) {
-        const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (saveProgramObject(m_ctx, a.tempobjpath, objPath))
-            recordKey(m_ctx, QStringLiteral("confirmletterbody"),
-                      asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
+        if (saveProgramObject(m_ctx, a.tempobjpath, outputIn(keys, QStringLiteral(".obj"))))
+            recordKey(m_ctx, QStringLiteral("confirmletterbody"), outputKey(keys, QStringLiteral(".obj")));
     }
-    if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error))
+    if (!korvan::copyFileOverwrite(a.asmworkfilepath, outputIn(keys, QStringLiteral(".lst")), &error))
         writeFailed(m_ctx, error);
 
-    writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::Outside);
+    writeProgramOptionFile(m_ctx, keys, asm4::CodeOptionTable::Outside);
     finish();
 }
 

@@ -136,9 +136,9 @@ void Risc8BackEnd::listingSeen()
     }
 
     const QString folder = projectFolder(keys);
-    const QString objPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".obj"));
-    const QString listCopy = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".list"));
-    const QString optPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".opt"));
+    const QString objPath = outputIn(keys, QStringLiteral(".obj"));
+    const QString listCopy = outputIn(keys, QStringLiteral(".list"));
+    const QString optPath = outputIn(keys, QStringLiteral(".opt"));
     QString error;
     if (s.assembleok == 1) {
         // A failure is reported and the assembled object loaded all the same.

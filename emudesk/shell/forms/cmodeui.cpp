@@ -17,6 +17,7 @@
 #include "shared/forms/textview.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/outputname.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -52,12 +53,6 @@ constexpr int kWindows = 8;
 int optionnumber(const QString& text)
 {
     return text.trimmed().toInt();
-}
-
-// The path with its last four characters (".hex", ".asm") replaced.
-QString withextension(const QString& path, const char* extension)
-{
-    return path.left(std::max(0, int(path.size()) - 4)) + QLatin1String(extension);
 }
 
 } // namespace
@@ -430,8 +425,8 @@ void CModeUi::clanguagebuttonClick()
 
     setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext);
     if (!found.isEmpty()) {
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt"));
     }
     (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a

@@ -423,7 +423,7 @@ bool Tpmainwin::readSourceOrTell(const QString& path, QByteArray& bytes)
 bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
 {
     const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
-    const QByteArray bytes = programFileBytes(text, m_desk.state.filesaveoption);
+    const QByteArray bytes = programFileBytes(text, m_desk.state.filesaveoption, editorTextForm(m_desk.state));
     QString error;
     if (!korvan::saveFileAtomic(path, bytes, &error)) {
         korvan::prompts::saveFailed(m_desk.prompter, error);

@@ -146,7 +146,6 @@ private slots:
         QCOMPARE(joinTreePath(QStringLiteral("c:\\x\\"), QStringLiteral("a.obj")), QStringLiteral("c:\\x\\a.obj"));
         QCOMPARE(joinTreePath(QStringLiteral("c:\\x"), QStringLiteral("a.obj")), QStringLiteral("c:\\x\\a.obj"));
         QCOMPARE(joinTreePath(QStringLiteral("/p/x"), QStringLiteral("a.obj")), QStringLiteral("/p/x/a.obj"));
-        QCOMPARE(programName(QStringLiteral("c:\\w\\demo.asm")), QStringLiteral("demo"));
     }
 
     // What a killed 4-bit assembly left: its copy of the source goes, from

@@ -190,9 +190,9 @@ private slots:
         // The files are named after the HEX file without its extension,
         // whatever its length; a name without one is kept whole, never cut
         // into the folder above.
-        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.hex")), QStringLiteral("/p/chex/blink"));
-        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.ihex")), QStringLiteral("/p/chex/blink"));
-        QCOMPARE(heximportbase(QStringLiteral("/p/chex/ab")), QStringLiteral("/p/chex/ab"));
+        QCOMPARE(heximportfile(QStringLiteral("/p/chex/blink.hex"), QStringLiteral(".ins")), QStringLiteral("/p/chex/blink.ins"));
+        QCOMPARE(heximportfile(QStringLiteral("/p/chex/blink.ihex"), QStringLiteral(".ins")), QStringLiteral("/p/chex/blink.ins"));
+        QCOMPARE(heximportfile(QStringLiteral("/p/chex/ab"), QStringLiteral(".ins")), QStringLiteral("/p/chex/ab.ins"));
         // A file beside it is a path of the HEX file's key, written only
         // inside the same folders.
         const korvan::DataPath obj =

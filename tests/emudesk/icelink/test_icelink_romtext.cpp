@@ -118,7 +118,10 @@ private slots:
         QTest::addColumn<QString>("rom");
         QTest::newRow("lower") << "/w/demo.asm" << "/w/demo.rom";
         QTest::newRow("upper") << "/w/DEMO.ASM" << "/w/DEMO.rom";
-        QTest::newRow("other") << "/w/demo.txt" << "/w/demo.txt.rom";
+        QTest::newRow("another extension") << "/w/demo.txt" << "/w/demo.rom";
+        QTest::newRow("no extension") << "/w/noext" << "/w/noext.rom";
+        QTest::newRow("two dots") << "/w/a.b.c" << "/w/a.b.rom";
+        QTest::newRow("the ROM text's own extension") << "/w/demo.rom" << "/w/demo.rom.rom";
     }
     void autoName()
     {

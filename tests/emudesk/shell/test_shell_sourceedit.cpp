@@ -46,8 +46,11 @@ private slots:
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("option");
         QTest::newRow("windows") << "D:\\work" << "D:\\work\\demo.asm" << "D:\\work\\demo.obj" << "D:\\work\\demo.opt";
-        QTest::newRow("four-letter extension") << "D:\\work" << "D:\\work\\demo.asmx" << "D:\\work\\demo..obj"
-                                               << "D:\\work\\demo..opt";
+        QTest::newRow("four-letter extension") << "D:\\work" << "D:\\work\\demo.asmx" << "D:\\work\\demo.obj"
+                                               << "D:\\work\\demo.opt";
+        QTest::newRow("no extension") << "D:\\work" << "D:\\work\\noext" << "D:\\work\\noext.obj"
+                                      << "D:\\work\\noext.opt";
+        QTest::newRow("two dots") << "/w" << "/w/a.b.c" << "/w/a.b.obj" << "/w/a.b.opt";
         QTest::newRow("local") << "/home/u/w" << "/home/u/w/TEST.Asm" << "/home/u/w/TEST.obj" << "/home/u/w/TEST.opt";
         QTest::newRow("no folder") << "" << "D:\\work\\demo.asm" << "\\demo.obj" << "\\demo.opt";
     }
@@ -80,6 +83,8 @@ private slots:
         const QByteArray rtf = richTextBytes(QStringLiteral("x{y}\\\r\n\t\xe9"));
         QVERIFY(rtf.startsWith("{\\rtf1"));
         QVERIFY(rtf.contains("x\\{y\\}\\\\\\par\r\n\\tab \\'e9"));
+        // A character beyond the code page as its UTF-16 unit.
+        QVERIFY(richTextBytes(QStringLiteral("20\u20ac")).contains("20\\u8364?"));
         QVERIFY(rtf.endsWith("}\r\n"));
         QCOMPARE(countOccurrences(QStringLiteral("abABab"), QStringLiteral("ab"), false), 3);
         QCOMPARE(countOccurrences(QStringLiteral("abABab"), QStringLiteral("ab"), true), 2);

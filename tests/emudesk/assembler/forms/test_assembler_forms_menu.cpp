@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -961,5 +962,194 @@ private:
     }
 };
 
-KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, AssemblerCommandTest, ProjectLinksTest)
+// Programs of every shape of name in one project folder, on each path: the
+// outputs are named after the program by its real extension (the part
+// after the last dot), never by a count of characters, and the chip's keys
+// point at them; a second program in the folder gets outputs of its own,
+// and the first one's stay as they were.
+class ProgramNamesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void outputsByTheRealExtension_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("second");   // the second program of the folder
+        QTest::addColumn<QString>("from");     // what the second program changes in the sample ...
+        QTest::addColumn<QString>("to");       // ... so that its object differs
+        const struct {
+            int type;
+            const char* chip;
+            const char* from;
+            const char* to;
+        } paths[] = {{8, "kf02", "LDA\t$010", "LDA\t$012"}, {1, "ki02", "#$FF", "#$7F"}, {67, "kw03", "0x01", "0x02"}};
+        const struct {
+            const char* row;
+            const char* program;
+            const char* stem;
+            const char* second;
+        } names[] = {{"no extension", "noext", "noext", "main"},
+                     {"a short extension", "m.s", "m", "main"},
+                     {"a long extension", "prog.source", "prog", "main"},
+                     {"two dots", "a.b.c", "a.b", "main"},
+                     {"the listing's own extension", "main.lst", "main", "menu"}};
+        for (const auto& path : paths)
+            for (const auto& name : names)
+                QTest::addRow("%s, %s", path.chip, name.row)
+                    << path.type << path.chip << name.program << name.stem << name.second << path.from << path.to;
+    }
+    void outputsByTheRealExtension()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, chip);
+        QFETCH(QString, program);
+        QFETCH(QString, stem);
+        QFETCH(QString, second);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        // The two programs, written beside the chip's sample; the chip's
+        // keys name the first.
+        QString folder;
+        QByteArray sample;
+        Bench b(chiptype, chip, [&](korvan::TreeNode* node) {
+            folder = korvan::localPath(korvan::keyValue(node, QStringLiteral("filepath")));
+            KORVAN_EXPECT(korvan::readFileBytes(korvan::localPath(korvan::keyValue(node, QStringLiteral("fileload"))), sample));
+            KORVAN_EXPECT(korvan::saveFileAtomic(folder + QLatin1Char('/') + program, sample));
+            QByteArray other = sample;
+            other.replace(from.toLatin1(), to.toLatin1());
+            KORVAN_EXPECT(other != sample);
+            KORVAN_EXPECT(korvan::saveFileAtomic(folder + QLatin1Char('/') + second, other));
+            korvan::writeKey(node, QStringLiteral("fileload"), QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\")
+                                                                 + chip + QLatin1Char('\\') + program);
+        });
+        QCOMPARE(b.state().programfilepath, b.treePath(program));
+        const QSet<QString> before = files(b);
+        const bool outside = chiptype == 1;
+        const bool fourBit = chiptype == 8;
+        const QString listCopy = outside ? QStringLiteral(".lst") : QStringLiteral(".list");
+        // The listing copy of a program named with the listing's own
+        // extension is named after its whole name, not over the program.
+        const auto listingOf = [&](const QString& name, const QString& itsStem) {
+            return name == itsStem + listCopy ? name + listCopy : itsStem + listCopy;
+        };
+        const QString listing = outside ? QStringLiteral("TEMP.LST") : fourBit ? QStringLiteral("TEMP.LIST") : QStringLiteral("TEMP.lst");
+
+        QVERIFY(b.run());
+        QVERIFY2(b.boxes().isEmpty(), qPrintable(b.boxes().join(QLatin1Char('|'))));
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QCOMPARE(b.bytes(b.project(stem + QStringLiteral(".obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
+        QCOMPARE(b.bytes(b.project(listingOf(program, stem))), b.bytes(b.project(listing)));
+        QVERIFY(QFile::exists(b.project(stem + QStringLiteral(".opt"))));
+        if (chiptype != 67) {
+            // The chip's keys name the outputs (the 8-bit path records none).
+            QCOMPARE(korvan::localPath(b.diskKey("confirmletterbody")), b.project(stem + QStringLiteral(".obj")));
+            QCOMPARE(korvan::localPath(b.diskKey("confirmletteroption")), b.project(stem + QStringLiteral(".opt")));
+        }
+        if (fourBit)   // the ROM text the 4-bit build saves beside the program
+            QVERIFY(QFile::exists(b.project(stem + QStringLiteral(".rom"))));
+        QCOMPARE(b.bytes(b.project(program)), sample);
+        QMap<QString, QByteArray> first;
+        for (const QString& name : files(b) - before)
+            if (!isWorkFile(name))
+                first.insert(name, b.bytes(b.project(name)));
+
+        // The second program of the folder, opened and assembled.
+        b.prompter.answerFile(b.project(second));
+        b.desk->pmainwin->item(QStringLiteral("menuopen"))->trigger();
+        QCOMPARE(b.state().programfilepath, b.project(second));
+        QVERIFY(b.run());
+        QVERIFY2(b.boxes().isEmpty(), qPrintable(b.boxes().join(QLatin1Char('|'))));
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QCOMPARE(b.bytes(b.project(second + QStringLiteral(".obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
+        QVERIFY(b.bytes(b.project(second + QStringLiteral(".obj"))) != first.value(stem + QStringLiteral(".obj")));
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            QVERIFY2(b.bytes(b.project(it.key())) == it.value(), qPrintable(it.key() + QStringLiteral(" changed")));
+
+        // What the two assemblies made beside the work files: the outputs of
+        // the two programs, named after each, and nothing else (no "n.obj",
+        // no hidden ".obj").
+        QSet<QString> expected;
+        for (const auto& [name, itsStem] : {std::pair{program, stem}, std::pair{second, second}}) {
+            expected << itsStem + QStringLiteral(".obj") << itsStem + QStringLiteral(".opt") << listingOf(name, itsStem);
+            if (fourBit)
+                expected << itsStem + QStringLiteral(".rom");
+        }
+        QSet<QString> made;
+        for (const QString& name : files(b) - before)
+            if (!isWorkFile(name))
+                made << name;
+        QCOMPARE(made, expected);
+        verifyCommandsBack(b);
+    }
+
+private:
+    static QSet<QString> files(const Bench& b)
+    {
+        const QStringList names = QDir(b.project(QString())).entryList(QDir::Files | QDir::Hidden);
+        return QSet<QString>(names.cbegin(), names.cend());
+    }
+    // The paths' work files, named the same for every program.
+    static bool isWorkFile(const QString& name)
+    {
+        return name.startsWith(QLatin1String("TEMP"), Qt::CaseInsensitive)
+            || QStringList{"a.dat", "ROM.dat", "GO.DOC", "TASM.EXE", "Tasm01.tab", "Tasm02.tab"}.contains(name);
+    }
+};
+
+// A source with characters beyond ASCII, UTF-8 (with a byte-order mark)
+// or Latin-1: every path assembles the bytes the file holds (the mark no
+// part of the program), and its listing carries them as they are.
+class SourceBytesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theAssemblersReadTheFilesBytes_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QByteArray>("comment");
+        QTest::addColumn<bool>("mark");
+        const struct {
+            int type;
+            const char* chip;
+            const char* listing;
+        } paths[] = {{8, "kf02", "TEMP.LIST"}, {1, "ki02", "TEMP.LST"}, {67, "kw03", "TEMP.lst"}};
+        for (const auto& path : paths) {
+            QTest::addRow("%s, UTF-8 after a mark", path.chip)
+                << path.type << path.chip << path.listing << QByteArray(";25\xC2\xB0" "C, 10\xC2\xB5s") << true;
+            QTest::addRow("%s, Latin-1", path.chip)
+                << path.type << path.chip << path.listing << QByteArray(";25\xB0" "C, 10\xB5s") << false;
+        }
+    }
+    void theAssemblersReadTheFilesBytes()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, chip);
+        QFETCH(QString, listing);
+        QFETCH(QByteArray, comment);
+        QFETCH(bool, mark);
+        QByteArray program;
+        Bench b(chiptype, chip, [&](korvan::TreeNode* node) {
+            const QString file = korvan::localPath(korvan::keyValue(node, QStringLiteral("fileload")));
+            QByteArray sample;
+            KORVAN_EXPECT(korvan::readFileBytes(file, sample));
+            program = korvan::joinLinesCrlf(korvan::splitLines(sample));
+            program.insert(program.indexOf('\n') + 1, comment + "\r\n");
+            KORVAN_EXPECT(korvan::saveFileAtomic(file, mark ? "\xEF\xBB\xBF" + program : program));
+        });
+        QVERIFY(b.editor()->toPlainText().contains(QStringLiteral("25°C, 10µs")));
+        QVERIFY(b.run());
+        QVERIFY2(b.boxes().isEmpty(), qPrintable(b.boxes().join(QLatin1Char('|'))));
+        QCOMPARE(b.state().assembleok.load(), 1);
+        if (chiptype != 8)   // the 4-bit path removes its copy
+            QCOMPARE(b.bytes(b.project(QStringLiteral("TEMP.ASM"))), program);
+        const QByteArray listed = b.bytes(b.project(listing));
+        QVERIFY2(listed.contains(comment + "\r\n") || listed.contains(comment + "\n"), listed.left(400).constData());
+    }
+};
+
+KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, AssemblerCommandTest, ProjectLinksTest,
+    ProgramNamesTest, SourceBytesTest)
 #include "test_assembler_forms_menu.moc"

@@ -479,6 +479,79 @@ private slots:
         }
     }
 
+    // A source with characters beyond ASCII opens as the user wrote it
+    // (UTF-8, else Latin-1), also with a line of 1,024 of them or after a
+    // byte-order mark; a Save of the changed text writes the file's own
+    // bytes back, its mark and Latin-1 too, and a character the file's form
+    // has no byte for is kept (the file is then UTF-8). The assemblers read
+    // the bytes the file holds.
+    void accentedSourcesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QByteArray line("; 25\xC2\xB0" "C, 10\xC2\xB5s\r\n\tNOP\r\n");
+        const QString shown = QStringLiteral("; 25°C, 10µs\n\tNOP");
+        QTest::newRow("UTF-8") << line << shown;
+        QTest::newRow("UTF-8 after a byte-order mark") << "\xEF\xBB\xBF" + line << shown;
+        QTest::newRow("Latin-1") << QByteArray("; 25\xB0" "C, 10\xB5s\r\n\tNOP\r\n") << shown;
+        const QByteArray accented = QByteArray("\xC3\xA9").repeated(1022);
+        QTest::newRow("1,024 accented characters after a mark")
+            << "\xEF\xBB\xBF; " + accented + "\r\n\tNOP\r\n" << QStringLiteral("; ") + QStringLiteral("é").repeated(1022)
+                + QStringLiteral("\n\tNOP");
+        QTest::newRow("1,024 accented characters in Latin-1")
+            << "; " + QByteArray(1022, '\xE9') + "\r\n\tNOP\r\n" << QStringLiteral("; ") + QStringLiteral("é").repeated(1022)
+                + QStringLiteral("\n\tNOP");
+    }
+    void accentedSourcesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        Desk d;
+        const QString path = d.work(QStringLiteral("accents.asm"), bytes);
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        QVERIFY2(d.prompter.count(QStringLiteral("box")) == 0, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(d.editor()->toPlainText(), text);
+        QCOMPARE(d.desk->state.programfilepath, path);
+
+        // Changed and changed back: the file's bytes again.
+        QTextCursor cursor(d.editor()->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("x"));
+        cursor.deletePreviousChar();
+        QVERIFY(d.editor()->document()->isModified());
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/accents.asm")), bytes);
+
+        // A character no Latin-1 byte holds: kept, read back the same.
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" ; 20€"));
+        d.trigger("menusave");
+        const QByteArray written = d.inst.read(QStringLiteral("work/accents.asm"));
+        QVERIFY(written.contains("20\xE2\x82\xAC"));
+        QCOMPARE(written.startsWith("\xEF\xBB\xBF"), bytes.startsWith("\xEF\xBB\xBF"));
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        QCOMPARE(d.editor()->toPlainText(), text + QStringLiteral(" ; 20€"));
+    }
+
+    // One character past the bound: refused, the box shows the line as
+    // the user reads it.
+    void anAccentedLinePastTheBound()
+    {
+        Desk d;
+        const QString loaded = d.desk->state.programfilepath;
+        const QString path = d.work(QStringLiteral("long.asm"), "; " + QByteArray("\xC3\xA9").repeated(1023) + "\r\n");
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(d.prompter.last()->text,
+            path + QStringLiteral("\n Line 1 of the source, \"; %1...\", is longer than 1024 characters, which no line of "
+                                  "a source is: it is not a source.\n please open an assembly source.\n")
+                       .arg(QStringLiteral("é").repeated(58)));
+        QCOMPARE(d.desk->state.programfilepath, loaded);
+    }
+
     // In the C mode the program editor holds no source: Save, its tool
     // button and Save As are one disabled command each, the Edit commands'
     // buttons are shut with their menu, "Assembler & Download" with the
