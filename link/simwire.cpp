@@ -1,8 +1,7 @@
 #include "link/simwire.h"
 
 #include "shared/messagebus.h"
-
-#include <QFile>
+#include "shared/textfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -114,8 +113,12 @@ int listenSocket(const QString& path, QString* error)
     }
     if (::listen(fd, SOMAXCONN) != 0) {
         const int number = errno;
-        ::unlink(QFile::encodeName(path).constData());
-        return failed(fd, number, errnoText(number), error, nullptr);
+        // The socket file the bind made goes with the listener that failed.
+        QString why = errnoText(number);
+        QString removal;
+        if (!korvan::removeFile(path, &removal))
+            why += QStringLiteral("; ") + removal;
+        return failed(fd, number, why, error, nullptr);
     }
     return fd;
 }
