@@ -348,6 +348,66 @@ RomSplitInput splitInput(const RomBuildInput& built, const RomBuildResult& r)
 class RomSplitTest : public QObject {
     Q_OBJECT
 private slots:
+    // The code rows against the ROM the chip holds: word rows against the
+    // ROM size of the CAD information (2048 words: 256 rows), byte rows
+    // against the ROM from its start to FFFF. A text whose rows end at the
+    // ROM's last row is taken; one row more is refused at that row, one row
+    // fewer at the CHECKSUM line. The code is all zeros, so the row added or
+    // taken away leaves every sum as it was: the rows alone are wrong.
+    void codeRowsAtTheRomsEnd_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<int>("rows");  // -1: one fewer; 0: as built; 1: one more
+        QTest::addColumn<QString>("says");
+        QTest::newRow("word rows, the ROM's last") << 2 << 0 << QString();
+        QTest::newRow("word rows, one past the ROM")
+            << 2 << 1 << QStringLiteral("is a code row more than the ROM's 256 rows (2048 words) below address 1000");
+        QTest::newRow("word rows, one short of the ROM")
+            << 2 << -1 << QStringLiteral("the code has 255 rows below address 1000 where the ROM holds 256");
+        QTest::newRow("byte rows, the ROM's last") << 1 << 0 << QString();
+        QTest::newRow("byte rows, one past FFFF") << 1 << 1 << QStringLiteral("is a code row past address FFFF");
+        QTest::newRow("byte rows, one short of FFFF")
+            << 1 << -1 << QStringLiteral("stands where the code row of address FFF0 belongs");
+    }
+    void codeRowsAtTheRomsEnd()
+    {
+        QFETCH(int, body);
+        QFETCH(int, rows);
+        QFETCH(QString, says);
+        Files f;
+        const RomBuildInput built =
+            body == 1 ? eightBit(f, 0xF000, {korvan::HexRecord::end().text()}) : fourBit(f, 8, 256, 0);
+        const RomBuildResult rom = buildRomText(built);
+        QVERIFY2(rom.ok(), qPrintable(rom.error));
+        RomSplitInput in = splitInput(built, rom);
+        int checksum = 0;
+        while (checksum < in.rom.size() && !in.rom.at(checksum).startsWith(kChecksumKey))
+            ++checksum;
+        const QString last = in.rom.value(checksum - 1);
+        QCOMPARE(last.left(4), QLatin1String(body == 1 ? "FFF0" : "07F8"));
+        if (rows > 0)
+            in.rom.insert(checksum, (body == 1 ? QStringLiteral("0000") : QStringLiteral("0800")) + last.mid(4));
+        else if (rows < 0)
+            in.rom.removeAt(checksum - 1);
+        const RomSplitResult r = splitRomText(in);
+        if (rows == 0) {
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            if (body == 1)
+                QCOMPARE(r.object.size(), rigdesk::blankObjectImage(0xF000).size());
+            else
+                QCOMPARE(r.object, built.cadsourceeditbox);
+            return;
+        }
+        QVERIFY(!r.ok());
+        // The row past the ROM is named; a missing row at the line that
+        // stands in its place.
+        const int named = rows > 0 ? checksum + 1 : checksum;
+        QVERIFY2(r.error.startsWith(QStringLiteral("Line %1 of the ROM text, ").arg(named)), qPrintable(r.error));
+        QVERIFY2(r.error.contains(says), qPrintable(r.error));
+        QVERIFY(r.object.isEmpty());
+        QVERIFY(r.options.isEmpty());
+    }
+
     void blankObjectImage_data()
     {
         QTest::addColumn<int>("base");

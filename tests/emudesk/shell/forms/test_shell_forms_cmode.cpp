@@ -53,6 +53,7 @@
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::BoardModel;
+using boardsim::Faults;
 using korvan::ScriptedPrompter;
 
 namespace {
@@ -565,6 +566,55 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(pro->selectedItems().size(), 1);
         QCOMPARE(pro->selectedItems().first()->text().mid(9, 4), QStringLiteral("0000"));
+    }
+
+    // The C-line step is shut while a run goes, Go's and Trace Go's: its
+    // button and its key are off from the run's start to its stop, and open
+    // again after it. A Stop the board does not take leaves the target
+    // running with the line given back: the step stays shut (only Stop and
+    // Reset open) until a Stop the board takes.
+    void cLineStepShutWhileARunGoes_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("Go") << "menugo";
+        QTest::newRow("Trace Go") << "menuruntostop";
+    }
+    void cLineStepShutWhileARunGoes()
+    {
+        QFETCH(QString, run);
+        CDesk d;
+        d.start();
+        d.reset();
+        QPushButton* step = d.desk->pprogram->csinglestep();
+        QAction* key = d.desk->pprogram->csinglestepaction();
+        QVERIFY(step->isEnabled() && key->isEnabled());
+        d.item(qPrintable(run))->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!key->isEnabled());
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(!d.board->targetRunning());
+        QVERIFY(step->isEnabled());
+        QVERIFY(key->isEnabled());
+
+        d.item(qPrintable(run))->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        Faults silent;
+        silent.noAnswer = true;
+        d.board->setFaults(silent);
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(d.board->targetRunning());
+        QVERIFY(d.item("menustop")->isEnabled());
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!key->isEnabled());
+        d.board->setFaults({});
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(!d.board->targetRunning());
+        QVERIFY(step->isEnabled());
+        QVERIFY(key->isEnabled());
     }
 
     // A check on a C line sets the breakpoint at the address the listing

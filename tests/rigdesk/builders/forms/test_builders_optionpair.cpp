@@ -251,6 +251,9 @@ struct Programmer {
         } else if (change == QLatin1String("tree store key, OTP Body")) {
             editClockNumberByHand();
             press(app.potpconfigure.get(), "otpbodytoggle");
+        } else if (change == QLatin1String("tree store key, option click")) {
+            editClockNumberByHand();
+            option1()->item(1)->click();
         } else if (change == QLatin1String("tree store option, OTP Body")) {
             moveOption1MarkerByHand();
             press(app.potpconfigure.get(), "otpbodytoggle");
@@ -329,6 +332,9 @@ private slots:
             {"OTP lock", "icselect.dat", Thing::OtpLock, 0, 1},
             {"chip selection", "icselect.dat", Thing::ClockNumber, 4, 2},
             {"tree store key, OTP Body", "icselect.dat", Thing::ClockNumber, 4, 8, true},
+            // The option tree's save takes the selection tree whose keys the
+            // mask-option file is built from with it.
+            {"tree store key, option click", "icselect.dat", Thing::ClockNumber, 4, 8, true},
             {"tree store option, Save Tree", "opticselect.dat", Thing::Option1, 0, 1, true},
             // The selection tree's save takes the option tree the mask-option
             // file is built from with it.
@@ -439,6 +445,32 @@ private slots:
         QCOMPARE(onDisk(install, kw02, Thing::OtpLock).tree, 0);
         Programmer again(install);
         QCOMPARE(again.toldAtStart, QStringList());
+    }
+
+    // A mask-option file whose records hold the bytes the trees give, one of
+    // them with a checksum that does not fit its bytes (as a maker's file
+    // may come), is no pair apart: the start tells nothing and leaves the
+    // file byte for byte; the checksum of each record is no source of the
+    // bytes.
+    void aRecordsChecksumAloneIsNoPairApart_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("line 1") << 0;
+        QTest::newRow("line 2") << 1;
+    }
+    void aRecordsChecksumAloneIsNoPairApart()
+    {
+        QFETCH(int, line);
+        TestInstall install;
+        QStringList mask = korvan::splitLines(install.read(kKf02.mask));
+        QString& record = mask[line];
+        const int sum = korvan::hextobyte(record.right(2));
+        record = record.left(record.size() - 2) + korvan::inttohex2((sum + 1) & 0xFF);
+        install.write(kKf02.mask, korvan::joinLinesCrlf(mask));
+        const QByteArray before = install.read(kKf02.mask);
+        Programmer p(install);
+        QCOMPARE(p.toldAtStart, QStringList());
+        QCOMPARE(install.read(kKf02.mask), before);
     }
 
     // The option tree says option 1's second choice, the mask-option file

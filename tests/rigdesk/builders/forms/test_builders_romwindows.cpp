@@ -837,8 +837,10 @@ private slots:
                 QVERIFY2(box->text.contains(QStringLiteral("Line %1 of the ROM text, ").arg(damage.line)),
                     qPrintable(what + box->text.left(500)));
             QVERIFY2(box->text.contains(damage.says), qPrintable(what + box->text.left(500)));
-            // A box that fits a screen: a short excerpt of the line at most.
-            QVERIFY2(box->text.size() < 600 && box->text.count(QLatin1Char('\n')) < 8, qPrintable(what + box->text.left(500)));
+            // A box that fits a screen: a short excerpt of the line at most
+            // after the file's name (as long as the test's folder makes it).
+            const QString told = box->text.mid(damaged.size() + 1);
+            QVERIFY2(told.size() < 500 && told.count(QLatin1Char('\n')) < 7, qPrintable(what + box->text.left(500)));
             QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
             QVERIFY2(!QFileInfo::exists(folder + QStringLiteral("damaged.obj")), qPrintable(what));
             QVERIFY2(!QFileInfo::exists(image), qPrintable(what));
