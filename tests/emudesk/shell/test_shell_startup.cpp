@@ -462,7 +462,7 @@ private slots:
             korvan::keyValueNode(chip, names.at(i))->setText(changed.at(i));
         QVERIFY(file.save(selectTreePath()));
 
-        takeMaskKeysFromFile(state);
+        takeSelectionFileChanges(state);
         QCOMPARE(keysOf(state.selectedchipnode), there == QLatin1String("kf02") ? changed : before);
         QCOMPARE(state.selectedchipnode->text(), QStringLiteral("kf02"));
     }
