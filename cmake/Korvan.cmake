@@ -266,7 +266,9 @@ endfunction()
 # (korvan::test::inShard) is spread over the cores CTest has.
 # FUNCTIONS f g ... runs the program as one test per test function named,
 # <name> for the first and <name>_<g> for each other, each running only its
-# function: long passes of one program spread over the cores. A further
+# function: long passes of one program spread over the cores. A function
+# named as g/n is run as n tests, <name>_<g>_0 .. (<name>_0 .. for the
+# first), each given KORVAN_TEST_SHARD=k/n for its rows. A further
 # test, <name>_functions, fails when the program has a test function the
 # list does not name (it would never run) or the list names one it lacks.
 # LABELS gives each of its tests CTest labels: "timed" marks the tables of
@@ -294,16 +296,33 @@ function(korvan_test name)
     endforeach()
   elseif(K_FUNCTIONS)
     list(GET K_FUNCTIONS 0 first)
-    foreach(f ${K_FUNCTIONS})
-      if(f STREQUAL first)
+    set(functions)
+    foreach(entry ${K_FUNCTIONS})
+      # "f/n": the function's rows spread over n tests, <test>_0 .. <test>_<n-1>
+      # (its _data keeps the rows korvan::test::inShard gives it).
+      string(REPLACE "/" ";" parts "${entry}")
+      list(GET parts 0 f)
+      list(LENGTH parts count)
+      list(APPEND functions ${f})
+      if(entry STREQUAL first)
         set(test ${name})
       else()
         set(test ${name}_${f})
       endif()
-      add_test(NAME ${test} COMMAND ${name} ${f})
-      set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}" ENVIRONMENT "${env}")
+      if(count EQUAL 2)
+        list(GET parts 1 shards)
+        math(EXPR last "${shards} - 1")
+        foreach(k RANGE ${last})
+          add_test(NAME ${test}_${k} COMMAND ${name} ${f})
+          set_tests_properties(${test}_${k} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}"
+            ENVIRONMENT "${env};KORVAN_TEST_SHARD=${k}/${shards}")
+        endforeach()
+      else()
+        add_test(NAME ${test} COMMAND ${name} ${f})
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}" ENVIRONMENT "${env}")
+      endif()
     endforeach()
-    string(REPLACE ";" "," listed "${K_FUNCTIONS}")
+    string(REPLACE ";" "," listed "${functions}")
     add_test(NAME ${name}_functions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
       -DLISTED=${listed} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestFunctions.cmake)
     set_tests_properties(${name}_functions PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")

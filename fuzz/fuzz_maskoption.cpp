@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rigdesk::MaskBuildInput in;
         in.chiptype = QString::number(chipType);
         in.selectedchipnode = chip;
-        in.selectedoptionnode = optionChip;
+        in.options = rigdesk::ChipOptions(options, optionChip);
         in.otplockflag = choices & 0x40 ? 1 : 0;
         in.touchprogramonvalue = QStringLiteral("false");
         in.saveselecttree = [] { return true; };

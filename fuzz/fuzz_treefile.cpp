@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray input = fuzz::bytes(data, size);
     for (const korvan::TreeKind* kind : {&korvan::treekinds::selection, &korvan::treekinds::options,
-             &korvan::treekinds::status, &korvan::treekinds::touchpadConfiguration, &korvan::treekinds::cProject}) {
+             &korvan::treekinds::status, &korvan::treekinds::touchpadConfiguration, &korvan::treekinds::cNameTree,
+             &korvan::treekinds::cFileNameTree, &korvan::treekinds::cStandardTree}) {
         korvan::Tree judged;
         if (!judged.read(input, *kind).isEmpty())
             continue;

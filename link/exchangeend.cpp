@@ -21,4 +21,15 @@ bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int re
     return true;
 }
 
+PassReply meetpass(TransferOutcome& outcome, const ReadExchange& exchange, int expected, int receivecap)
+{
+    if (!meetexchange(outcome, exchange, receivecap))
+        return PassReply::None;
+    if (exchange.reply.bytes.size() < expected) {
+        outcome.shortend();
+        return PassReply::Short;
+    }
+    return PassReply::Whole;
+}
+
 } // namespace korvan::link

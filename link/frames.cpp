@@ -166,6 +166,13 @@ std::optional<QByteArray> hexlinerecordpacket(quint8 command, const QString& lin
     const int low = hexPair(line, 5);
     if (count < 0 || high < 0 || low < 0)
         return std::nullopt;
+    // Only a data record's bytes are data: an extended address or a start
+    // address sent as one would write its bytes at 0000 (and put every byte
+    // after it at the address it meant to leave). An end record holds none
+    // and writes none.
+    const int type = hexPair(line, 7);
+    if (type != 0x00 && !(type == 0x01 && count == 0))
+        return std::nullopt;
     QByteArray data;
     data.reserve(count);
     for (int m = 0; m < count; ++m) {

@@ -91,8 +91,10 @@ QByteArray recordpacket(quint8 command, quint16 address, const QByteArray& data)
 QByteArray recordpacket(quint8 command, quint8 addressLow, quint8 addressHigh, const QByteArray& data);
 // The record of one Intel HEX data line ":" LL AAAA TT data CC: count LL,
 // address AAAA, the data bytes; type and checksum are not sent. Nothing for
-// a line that is too short for its count or holds a non-hex digit where a
-// byte is read (the line is not sent rather than sent wrong).
+// a line that is too short for its count, holds a non-hex digit where a
+// byte is read, or is neither a data record (type 00) nor an empty end
+// record (01, a frame of no data): the line is not sent rather than sent
+// wrong.
 [[nodiscard]] std::optional<QByteArray> hexlinerecordpacket(quint8 command, const QString& line);
 
 // ---- Flash command packet, 36 bytes: six groups of

@@ -3,14 +3,12 @@
 #include "link/simwire.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvan::link {
@@ -174,21 +172,14 @@ SerialPort::OpenResult SimSocketPort::open()
     m_dirty = false;
     m_welcomed = m_busy = m_goodbyeSeen = false;
 
-    const QByteArray path = QFile::encodeName(m_path);
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof addr.sun_path) {
-        m_error = m_path + QStringLiteral(": socket path empty or too long");
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("no socket path");
         return OpenResult::NotOpened;
     }
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QString why;
+    m_fd = simwire::connectSocket(m_path, &why);
     if (m_fd < 0) {
-        m_error = m_path + QStringLiteral(": socket: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return OpenResult::NotOpened;
-    }
-    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        dropLocked(m_path + QStringLiteral(": connect: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = m_path + QStringLiteral(": connect: ") + why;
         return OpenResult::NotOpened;
     }
     if (!sendLocked(simwire::encode(simwire::Hello)))

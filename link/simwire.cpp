@@ -1,5 +1,14 @@
 #include "link/simwire.h"
 
+#include "shared/messagebus.h"
+#include "shared/textfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace korvan::link::simwire {
 
 namespace {
@@ -52,6 +61,66 @@ TakeResult take(QByteArray& buffer, Message* out)
     }
     buffer.remove(0, kHeaderSize + qsizetype(length));
     return TakeResult::Message;
+}
+
+namespace {
+
+[[nodiscard]] int failed(int fd, int errorNumber, const QString& why, QString* error, int* number)
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
+        *error = why;
+    if (number)
+        *number = errorNumber;
+    return -1;
+}
+
+[[nodiscard]] QString errnoText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+} // namespace
+
+int connectSocket(const QString& path, QString* error, int* why)
+{
+    const SocketAddress address(path);
+    if (!address.valid())
+        return failed(-1, ENAMETOOLONG, address.error(), error, why);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return failed(-1, errno, errnoText(errno), error, why);
+    if (::connect(fd, address.address(), address.size()) != 0) {
+        const int number = errno;
+        return failed(fd, number, errnoText(number), error, why);
+    }
+    return fd;
+}
+
+int listenSocket(const QString& path, QString* error)
+{
+    const SocketAddress address(path);
+    if (!address.valid())
+        return failed(-1, ENAMETOOLONG, address.error(), error, nullptr);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return failed(-1, errno, errnoText(errno), error, nullptr);
+    // The file the bind makes takes the socket's own mode: its user only.
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::bind(fd, address.address(), address.size()) != 0) {
+        const int number = errno;
+        return failed(fd, number, errnoText(number), error, nullptr);
+    }
+    if (::listen(fd, SOMAXCONN) != 0) {
+        const int number = errno;
+        // The socket file the bind made goes with the listener that failed.
+        QString why = errnoText(number);
+        QString removal;
+        if (!korvan::removeFile(path, &removal))
+            why += QStringLiteral("; ") + removal;
+        return failed(fd, number, why, error, nullptr);
+    }
+    return fd;
 }
 
 } // namespace korvan::link::simwire

@@ -10,6 +10,7 @@
 // A control connection sends Control messages (a text command) and gets one
 // Control message back for each (the answer text).
 #include <QByteArray>
+#include <QString>
 
 namespace korvan::link::simwire {
 
@@ -41,5 +42,17 @@ quint32 payloadNumber(const QByteArray& payload);
 enum class [[nodiscard]] TakeResult { Message, NeedMore, Malformed };
 // Takes the first complete message off the front of buffer.
 TakeResult take(QByteArray& buffer, Message* out);
+
+// The board's socket at path, whatever the path's length: a socket address
+// holds 107 bytes of path, and a longer one (a long installation, TMPDIR or
+// runtime folder) is reached through a descriptor of its folder
+// (korvan::SocketAddress). Both ends and the control client come here.
+//
+// A descriptor connected to the socket, or -1 with why (the text and the
+// errno of the failure; ECONNREFUSED: a socket no one listens on).
+[[nodiscard]] int connectSocket(const QString& path, QString* error = nullptr, int* why = nullptr);
+// A descriptor listening at path, the socket file only its user may
+// reach, or -1 with why.
+[[nodiscard]] int listenSocket(const QString& path, QString* error = nullptr);
 
 } // namespace korvan::link::simwire

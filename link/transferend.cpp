@@ -58,6 +58,12 @@ void TransferOutcome::timeout(const QString& text, const QString& caption)
     }
 }
 
+void TransferOutcome::shortend()
+{
+    ++m_short;
+    (void)first(TransferEnd::Short); // an earlier end stays the one told
+}
+
 void TransferOutcome::silent(int boundMs)
 {
     if (first(TransferEnd::TimedOut))

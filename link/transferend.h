@@ -61,6 +61,10 @@ public:
     void oversize(int queued, int cap);
     // A reply with fewer bytes than asked (the transfer goes on).
     void shortreply() { ++m_short; }
+    // A reply with fewer bytes than asked that ends the transfer: a read of
+    // passes (a "Run Once", a "Run Continuously", an LCD display) never goes
+    // on past one; a Stop pressed after it does not hide it.
+    void shortend();
     // The units the transfer moves, and those gone whole so far.
     void setTotal(int units) { m_total = units; }
     void addDone(int units = 1) { m_done += units; }
@@ -71,8 +75,9 @@ public:
 
     TransferEnd end() const;
     [[nodiscard]] bool whole() const { return end() == TransferEnd::Completed; }
-    // A failure the transfer cannot go on after (a loss, a refusal ...):
-    // a Stop or short replies are not.
+    // A failure the transfer cannot go on after (a loss, a refusal, a
+    // short reply that ended it ...): a Stop or short replies it went on
+    // after are not.
     [[nodiscard]] bool broken() const { return m_end != TransferEnd::Completed && m_end != TransferEnd::Stopped; }
 
     int done() const { return m_done; }

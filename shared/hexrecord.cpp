@@ -2,6 +2,8 @@
 
 #include "shared/hextext.h"
 
+#include <algorithm>
+
 namespace korvan {
 
 namespace {
@@ -55,6 +57,45 @@ int lineSum(const QString& line)
     if ((line.size() - 1) % 2 != 0)
         return fail(why, QStringLiteral("odd number of hex letters"));
     return true;
+}
+
+// "0400", "10000": an address as four hex letters at least.
+QString addressText(qint64 address)
+{
+    return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString typeName(int type)
+{
+    switch (type) {
+    case HexRecord::EndType: return QStringLiteral("an end record (01)");
+    case HexRecord::SegmentAddressType: return QStringLiteral("an extended segment address record (02)");
+    case HexRecord::SegmentStartType: return QStringLiteral("a start segment address record (03)");
+    case HexRecord::LinearAddressType: return QStringLiteral("an extended linear address record (04)");
+    case HexRecord::LinearStartType: return QStringLiteral("a start linear address record (05)");
+    default: return QStringLiteral("a data record (00)");
+    }
+}
+
+// What is wrong with a record of its type holding `bytes` data bytes; empty
+// when it holds what its type holds.
+QString typeFault(int type, qsizetype bytes)
+{
+    qsizetype due = 0;
+    switch (type) {
+    case HexRecord::DataType: return QString();
+    case HexRecord::EndType: due = 0; break;
+    case HexRecord::SegmentAddressType:
+    case HexRecord::LinearAddressType: due = 2; break;
+    case HexRecord::SegmentStartType:
+    case HexRecord::LinearStartType: due = 4; break;
+    default:
+        return QStringLiteral("its record type %1 is none of Intel HEX's six (00 to 05)")
+            .arg(QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper());
+    }
+    if (bytes == due)
+        return QString();
+    return QStringLiteral("%1 holds %2 data bytes, this one %3").arg(typeName(type)).arg(due).arg(bytes);
 }
 
 } // namespace
@@ -119,6 +160,10 @@ std::optional<HexRecord> HexRecord::read(const QString& line, HexSum sum, QStrin
         setWhy(why, QStringLiteral("check sum wrong: %1 where its bytes give %2").arg(m->found, m->due));
         return std::nullopt;
     }
+    if (const QString fault = typeFault(byteAt(line, 7), unitBytes * count); !fault.isEmpty()) {
+        setWhy(why, fault);
+        return std::nullopt;
+    }
     QByteArray data;
     data.reserve(unitBytes * count);
     for (int i = 0; i < unitBytes * count; ++i)
@@ -169,20 +214,132 @@ bool patchHexRecord(QString& line, int column, const QString& letters, QString* 
     return true;
 }
 
-std::optional<HexFileFault> hexFileFault(const QStringList& lines)
+HexSpace HexSpace::sixteenBit(const QString& what, int unitBytes)
 {
+    return HexSpace{{}, false, what, unitBytes};
+}
+
+HexSpace HexSpace::anywhere()
+{
+    return HexSpace{{{0, 0xFFFFFFFFLL}}, true, QStringLiteral("an Intel HEX file"), 1};
+}
+
+QString HexSpace::rangesText() const
+{
+    QStringList parts;
+    for (const Range& r : ranges)
+        parts << addressText(r.first) + QStringLiteral(" to ") + addressText(r.last);
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+HexPlacer::Place HexPlacer::take(const HexRecord& record, int line)
+{
+    Place p;
+    auto refuse = [&p](const QString& why) {
+        p.why = why;
+        return p;
+    };
+    // A record made in memory rather than read is judged as read() judges.
+    if (const QString fault = typeFault(record.type(), record.count()); !fault.isEmpty())
+        return refuse(fault);
+    const char* units = m_space.unitBytes == 2 ? "words" : "bytes";
+    switch (record.type()) {
+    case HexRecord::DataType: {
+        const qint64 count = record.count() / std::max(1, m_space.unitBytes);
+        const qint64 first = m_base + record.address();
+        const qint64 last = first + count - 1;
+        if (count > 0) {
+            // An offset past FFFF is read on by some readers and wrapped
+            // round to 0000 by others.
+            if (m_space.extended && record.address() + count > 0x10000)
+                return refuse(QStringLiteral("its %1 run past the record's own address FFFF, which readers take on "
+                                             "or wrap round to 0000")
+                                  .arg(QLatin1String(units)));
+            bool inside = m_space.ranges.isEmpty();
+            for (const HexSpace::Range& r : m_space.ranges)
+                inside = inside || (r.first <= first && last <= r.last);
+            if (!inside) {
+                QString why = QStringLiteral("holds %1 at %2 to %3, where %4 has none (its %5 addresses are %6)")
+                                  .arg(QLatin1String(units), addressText(first), addressText(last), m_space.what,
+                                      QLatin1String(m_space.unitBytes == 2 ? "word" : "byte"), m_space.rangesText());
+                if (m_base != 0)
+                    why += QStringLiteral(": %1 of line %2 moved them by %3")
+                               .arg(typeName(m_baseType))
+                               .arg(m_baseLine + 1)
+                               .arg(addressText(m_base));
+                return refuse(why);
+            }
+        }
+        p.data = true;
+        p.address = first;
+        break;
+    }
+    case HexRecord::SegmentAddressType:
+    case HexRecord::LinearAddressType: {
+        const qint64 value = qint64(record.byte(0)) << 8 | record.byte(1);
+        const qint64 base = record.type() == HexRecord::SegmentAddressType ? value << 4 : value << 16;
+        if (!m_space.extended && base != 0)
+            return refuse(QStringLiteral("%1 moves the addresses that follow by %2, which %3 cannot take: its "
+                                         "addresses are 16 bits, no extended address but 0")
+                              .arg(typeName(record.type()), addressText(base), m_space.what));
+        if (m_base != 0 && record.type() != m_baseType)
+            return refuse(QStringLiteral("%1 follows %2 (line %3) that moved the addresses by %4: readers add the "
+                                         "two or take the later one, so the file names no one address")
+                              .arg(typeName(record.type()), typeName(m_baseType))
+                              .arg(m_baseLine + 1)
+                              .arg(addressText(m_base)));
+        m_base = base;
+        m_baseType = record.type();
+        m_baseLine = line;
+        break;
+    }
+    default:
+        // The end record and the start addresses hold no byte of data.
+        break;
+    }
+    p.taken = true;
+    return p;
+}
+
+HexRecords readHexRecords(const QStringList& lines, const HexSpace& space, HexSum sum)
+{
+    HexRecords out;
+    auto fail = [&out](int line, const QString& why) {
+        out.data.clear();
+        out.fault = HexFileFault{line, why};
+        return out;
+    };
+    HexPlacer placer(space);
     for (int i = 0; i < lines.size(); ++i) {
         QString why;
-        const std::optional<HexRecord> record = HexRecord::read(lines.at(i), HexSum::Checked, &why);
+        const std::optional<HexRecord> record = HexRecord::read(lines.at(i), sum, &why, space.unitBytes);
         if (!record)
-            return HexFileFault{i, why};
+            return fail(i, why);
+        const HexPlacer::Place place = placer.take(*record, i);
+        if (!place.taken)
+            return fail(i, place.why);
+        if (place.data)
+            out.data.append(PlacedRecord{i, *record, place.address});
         if (record->type() == HexRecord::EndType) {
             if (i + 1 < lines.size())
-                return HexFileFault{i + 1, QStringLiteral("comes after the end record of line %1").arg(i + 1)};
-            return std::nullopt;
+                return fail(i + 1, QStringLiteral("comes after the end record of line %1").arg(i + 1));
+            return out;
         }
     }
-    return HexFileFault{int(lines.size()), QStringLiteral("no end record (\":00000001FF\") ends the records")};
+    return fail(int(lines.size()), QStringLiteral("no end record (\":00000001FF\") ends the records"));
+}
+
+std::optional<HexFileFault> hexFileFault(const QStringList& lines)
+{
+    return hexFileFault(lines, HexSpace::anywhere());
+}
+
+std::optional<HexFileFault> hexFileFault(const QStringList& lines, const HexSpace& space)
+{
+    return readHexRecords(lines, space).fault;
 }
 
 QStringList hexRecordLines(const QList<HexRecord>& records)

@@ -84,6 +84,43 @@ bool isInstallFolderPath(const QString& path)
     return p.size() == kInstallPrefix.size() || p.at(kInstallPrefix.size()) == QLatin1Char('/');
 }
 
+QString installFormPath(const QString& local)
+{
+    const QString path = normalizeSeparators(local.trimmed());
+    if (path.isEmpty() || isInstallFolderPath(path) || !path.startsWith(QLatin1Char('/')))
+        return local;
+    const bool folder = path.endsWith(QLatin1Char('/'));
+    const QString clean = QDir::cleanPath(path);
+    // Inside by its spelling, or by its real folder.
+    QString relative;
+    const auto below = [&relative](const QString& p, const QString& root) {
+        if (root.isEmpty())
+            return false;
+        if (p == root) {
+            relative = QString();
+            return true;
+        }
+        const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+        if (!p.startsWith(prefix))
+            return false;
+        relative = p.mid(prefix.size());
+        return true;
+    };
+    if (!below(clean, QDir::cleanPath(korvanHome()))) {
+        const QFileInfo info(clean);
+        const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+        const QString real = parent.isEmpty() ? QString() : QDir::cleanPath(parent + QLatin1Char('/') + info.fileName());
+        if (real.isEmpty() || !below(real, installFolderRealPath()))
+            return local;
+    }
+    QString out = QStringLiteral("c:\\Program Files\\KORVAN ICE");
+    if (!relative.isEmpty())
+        out += QLatin1Char('\\') + QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (folder)
+        out += QLatin1Char('\\');
+    return out;
+}
+
 QString localPath(const QString& path)
 {
     QString p = normalizeSeparators(path.trimmed());

@@ -36,6 +36,12 @@ QString shownPathsIn(const QString& text);
 
 // True when path starts with the installation folder's Windows form.
 [[nodiscard]] bool isInstallFolderPath(const QString& path);
+// A local path in the installation's own form when it lies in the
+// installation folder ("<home>/SAMPLES/kf02/back.obj" gives
+// "c:\Program Files\KORVAN ICE\SAMPLES\kf02\back.obj", a final separator
+// kept), by its spelling or once links are resolved; any other path as it is.
+// localPath() maps it back, to whatever folder the installation is then.
+QString installFormPath(const QString& local);
 
 // True when a local path names the installation folder or a place inside it
 // once ".", ".." and symbolic links are resolved, so a path built from a

@@ -2,6 +2,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/statefiles.h"
 #include "shared/textfile.h"
 #include "shared/treekinds.h"
 
@@ -40,10 +41,11 @@ QString keyValue(const TreeNode* chip, const QString& name, const QString& fallb
     return readKey(chip, name).value_or(fallback);
 }
 
-void writeKey(TreeNode* chip, const QString& name, const QString& value)
+bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
 {
     if (!chip)
-        return;
+        return false;
+    const QString written = pathKeyValue(name, value);
     bool found = false;
     for (int i = 0; i < chip->childCount(); ++i) {
         TreeNode* key = chip->child(i);
@@ -51,12 +53,17 @@ void writeKey(TreeNode* chip, const QString& name, const QString& value)
             continue;
         found = true;
         if (TreeNode* v = key->firstChild())
-            v->setText(value);
+            v->setText(written);
         else
-            key->addChild(value);
+            key->addChild(written);
     }
-    if (!found)
-        chip->addChild(name)->addChild(value);
+    return found;
+}
+
+void writeKey(TreeNode* chip, const QString& name, const QString& value)
+{
+    if (chip && !setExistingKey(chip, name, value))
+        chip->addChild(name)->addChild(pathKeyValue(name, value));
 }
 
 bool chipIsSelected(const TreeNode* chip)
@@ -137,6 +144,9 @@ QString copyFault(const Tree& copy, const SelectedChip& copied)
 
 SelectionPair mendSelectionPair(Prompter& p)
 {
+    // Neither program changes the pair while it is looked at: a selection
+    // half written by the other is never taken for one a kill cut short.
+    const StateFilesLock lock;
     const QString treePath = installPath(QStringLiteral("icselect.dat"));
     const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
     // The copy is read first: a selection that goes on meanwhile writes the
@@ -170,6 +180,17 @@ SelectionPair mendSelectionPair(Prompter& p)
     return SelectionPair::Mended;
 }
 
+namespace {
+// Whether a series under the root holds a chip.
+[[nodiscard]] bool holdsAChip(const TreeNode* root)
+{
+    for (int g = 0; g < root->childCount(); ++g)
+        if (root->child(g)->childCount() > 0)
+            return true;
+    return false;
+}
+} // namespace
+
 QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath)
 {
     const TreeNode* optionRoot = options.first();
@@ -178,10 +199,7 @@ QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QS
         return QString();
     // A selection tree that holds no chip is no selection tree (its reader
     // tells that): nothing to go with.
-    bool chips = false;
-    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
-        chips = selectionRoot->child(g)->childCount() > 0;
-    if (!chips)
+    if (!holdsAChip(selectionRoot))
         return QString();
     const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
     if (optionRoot->childCount() != selectionRoot->childCount())
@@ -200,6 +218,123 @@ QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QS
                 + tail;
     }
     return QString();
+}
+
+KeyRule keyRule(const QString& name)
+{
+    struct Named {
+        const char* name;
+        KeyRule rule;
+    };
+    static const Named rules[] = {
+        {"confirmid", {KeyKind::ChipType, 0, 93}},
+        {"bodytype", {KeyKind::Number, 0, 99}},
+        {"lcdexe", {KeyKind::Number, 0, 99}},
+        {"instruction", {KeyKind::Number, 0, 99}},
+        {"otpexeload", {KeyKind::Number, 0, 99}},
+        {"clock source", {KeyKind::Number, 0, 1}},
+        {"clock number", {KeyKind::Number, 0, 511}},
+        {"lowclock number", {KeyKind::Number, 0, 511}},
+        {"otplock", {KeyKind::Number, 0, 1}},
+        {"otpburn", {KeyKind::Number, 0, 7}},
+        {"option in c", {KeyKind::Number, 0, 1}},
+        {"function number", {KeyKind::Number, 1, 3}},
+        {"motherrom", {KeyKind::HexAddress, 0, 0xFFFF}},
+        {"fileload", {KeyKind::Path}},
+        {"filepath", {KeyKind::Path}},
+        {"emulatorpath", {KeyKind::Path}},
+        {"romname", {KeyKind::Path}},
+        {"otpname", {KeyKind::Path}},
+        {"confirmletterbody", {KeyKind::Path}},
+        {"confirmletteroption", {KeyKind::Path}},
+        {"bodyload", {KeyKind::Path}},
+        {"body4load", {KeyKind::Path}},
+        {"lcdfilename", {KeyKind::Path}},
+        {"embedded file", {KeyKind::Path}},
+        {"hexcode file in c", {KeyKind::Path}},
+        {"list file in c", {KeyKind::Path}},
+        {"text file in c", {KeyKind::Path}},
+        {"program file in c", {KeyKind::Path}},
+        {"nametree", {KeyKind::Path}},
+        {"cfilenametree", {KeyKind::Path}},
+        {"body4loadforpiridwriter", {KeyKind::Path}},
+        {"optionloadforpiridwriter", {KeyKind::Path}},
+    };
+    for (const Named& n : rules)
+        if (name == QLatin1String(n.name))
+            return n.rule;
+    return {};
+}
+
+QString chipKeysFault(const TreeNode* chip, const QString& path)
+{
+    if (!chip)
+        return QString();
+    for (int i = 0; i < chip->childCount(); ++i) {
+        const TreeNode* key = chip->child(i);
+        const KeyRule rule = keyRule(key->text());
+        if (rule.kind == KeyKind::Text || rule.kind == KeyKind::Path)
+            continue;
+        // The value its readers take: the key's last of its name.
+        const std::optional<QString> value = readKey(chip, key->text());
+        if (!value)
+            continue;
+        QString what;
+        bool ok = false;
+        if (rule.kind == KeyKind::HexAddress) {
+            const QString digits = value->trimmed();
+            const int v = digits.size() == 4 ? digits.toInt(&ok, 16) : -1;
+            ok = ok && v >= rule.min && v <= rule.max;
+            what = QStringLiteral("four hex digits");
+        } else {
+            bool number = false;
+            const int v = value->trimmed().toInt(&number, 10);
+            ok = number && v >= rule.min && v <= rule.max;
+            what = rule.kind == KeyKind::ChipType
+                ? QStringLiteral("a chip type (a whole number from %1 to %2)").arg(rule.min).arg(rule.max)
+                : QStringLiteral("a whole number from %1 to %2").arg(rule.min).arg(rule.max);
+        }
+        if (!ok)
+            return shownPath(path)
+                + QStringLiteral("\n the chip %1: key \"%2\" holds \"%3\", which is not %4.\n")
+                      .arg(chip->text(), key->text(), *value, what);
+    }
+    return QString();
+}
+
+QString pathKeyValue(const QString& name, const QString& value)
+{
+    if (keyRule(name).kind != KeyKind::Path || value.isEmpty() || isInstallFolderPath(value))
+        return value;
+    return installFormPath(value);
+}
+
+QString selectionTreeCutShort(const Tree& selection, const Tree& options, const QString& optionsPath)
+{
+    const TreeNode* selectionRoot = selection.first();
+    const TreeNode* optionRoot = options.first();
+    if (!selectionRoot || !optionRoot)
+        return QString();
+    // A tree that holds no chip is no selection tree: its readers tell that.
+    if (!holdsAChip(selectionRoot))
+        return QString();
+    const int series = selectionRoot->childCount();
+    const int optionSeries = optionRoot->childCount();
+    for (int g = 0; g < series && g < optionSeries; ++g) {
+        const int chips = selectionRoot->child(g)->childCount();
+        const int optionChips = optionRoot->child(g)->childCount();
+        if (chips == optionChips)
+            continue;
+        if (g != series - 1 || chips > optionChips)
+            return QString();
+        return QStringLiteral("its last series %1 (\"%2\") holds %3 chips, its option tree %4 holds %5: it is cut short")
+            .arg(QString::number(g + 1), selectionRoot->child(g)->text(), QString::number(chips), shownPath(optionsPath),
+                QString::number(optionChips));
+    }
+    if (series >= optionSeries)
+        return QString();
+    return QStringLiteral("it holds %1 series, its option tree %2 holds %3: it is cut short")
+        .arg(QString::number(series), shownPath(optionsPath), QString::number(optionSeries));
 }
 
 int chosenChoice(const TreeNode* option)

@@ -19,9 +19,13 @@ QString keyValue(const TreeNode* chip, const QString& name, const QString& fallb
 // The value node of the last key named name, or nullptr.
 TreeNode* keyValueNode(const TreeNode* chip, const QString& name);
 // Sets the value of every key named name (readers take the last, both are
-// written). A missing key is added at the end of the chip's keys; a key
-// without a value node gets one. The caller saves the tree.
+// written); a path in the installation's own form (pathKeyValue). A missing
+// key is added at the end of the chip's keys; a key without a value node
+// gets one. The caller saves the tree.
 void writeKey(TreeNode* chip, const QString& name, const QString& value);
+// The same for a key the chip has; false, and nothing added, when it has
+// none (a key the chip lacks is not made up).
+[[nodiscard]] bool setExistingKey(TreeNode* chip, const QString& name, const QString& value);
 
 // A chip's project folders as its keys give them: its "filepath" and the
 // folder of its program ("fileload"); empty texts for keys it lacks.
@@ -77,6 +81,45 @@ enum class SelectionPair {
 };
 [[nodiscard]] SelectionPair mendSelectionPair(Prompter& p);
 inline const QString kSelectionPairCaption = QStringLiteral("chip selection");
+
+// How the programs read a chip's keys. A key not listed is text, read as it
+// is.
+enum class KeyKind {
+    Text,
+    ChipType,    // "confirmid": a whole number from 0 to 93
+    Number,      // a whole decimal number within the key's range
+    HexAddress,  // four hex digits ("motherrom")
+    Path,        // a file or folder: written in the installation's own form (pathKeyValue)
+};
+struct KeyRule {
+    KeyKind kind = KeyKind::Text;
+    int min = 0;
+    int max = 0;
+};
+KeyRule keyRule(const QString& name);
+
+// What is wrong with the keys of a chip that the programs read as its chip
+// type or as numbers: the first such key whose value they cannot take, as a
+// box says it ("<file>\n the chip kf02: key \"confirmid\" holds \"abc\", which is
+// not a chip type (a whole number from 0 to 93).\n"); empty when every one
+// holds what its readers take. Judged when the chip is read, before any of
+// its keys is used: nothing is built from a chip that fails.
+QString chipKeysFault(const TreeNode* chip, const QString& path);
+inline const QString kKeyFaultCaption = QStringLiteral("key value error");
+
+// A path as a key holds it: one inside the installation folder in the
+// installation's own form ("c:\Program Files\KORVAN ICE\SAMPLES\kf02\back.obj",
+// as the demo's keys are), so a copied or moved installation finds its own
+// files; any other path as it is. A key that is no path keeps its value.
+QString pathKeyValue(const QString& name, const QString& value);
+
+// A selection tree that holds fewer series than the option tree beside it,
+// or fewer chips in its last series while every series before it holds the
+// option tree's: a selection tree cut short at a chip (a cut inside a chip
+// its shape refuses). A reason naming both files ("it holds ... : it is cut
+// short"); empty otherwise, also when the two disagree elsewhere (the
+// option tree is then the one that does not go with its selection tree).
+QString selectionTreeCutShort(const Tree& selection, const Tree& options, const QString& optionsPath);
 
 // What keeps an option tree from going with the selection tree read beside
 // it: the two are parallel by position, so the option tree holds as many

@@ -84,9 +84,27 @@ bool StatusFile::load(const QString& path, QString* error, QByteArray* bytes)
     return true;
 }
 
-bool StatusFile::save(const QString& path, QString* error) const
+namespace {
+QString statusShape(const Tree& tree)
 {
-    return writeBack(m_tree, path, error);
+    return StatusFile::judge(tree);
+}
+} // namespace
+
+bool StatusFile::save(const QString& path, QString* error, const QString& copyLocal)
+{
+    SharedTreeFile file = sharedfiles::status();
+    file.local = path;
+    file.shape = &statusShape;
+    StateChange change;
+    change.addTree(m_tree, file);
+    if (!copyLocal.isEmpty())
+        change.addCopy(copyLocal);
+    if (change.commit())
+        return true;
+    if (error)
+        *error = change.message();
+    return false;
 }
 
 QString StatusFile::value(int key) const

@@ -7,7 +7,7 @@
 // file that was read whole and judged a status tree is written back: a
 // missing, empty, damaged or stubbed file is told by its reader and left as
 // it is, never replaced by a tree made up in its place (treesave.h).
-#include "shared/treefile.h"
+#include "shared/statefiles.h"
 
 #include <optional>
 
@@ -35,9 +35,13 @@ public:
     Fault fault() const { return m_fault; }
     // With Fault::PortNotNumber: the text key 3 held.
     const QString& faultPortText() const { return m_faultPort; }
-    // Written back only over the file it was read from and found good
-    // (korvan::writeBack); refused, the file left as it was, otherwise.
-    [[nodiscard]] bool save(const QString& path, QString* error = nullptr) const;
+    // The keys this program changed written into the file at path (local:
+    // "systemstatus.dat") as it is now, and with copyLocal (empty: none) the
+    // file's copy written with it ("systemstatusend.dat"), both or neither
+    // (statefiles.h): a key the other program changed stays its own. Only a
+    // tree read whole from that file and found good is written: refused, the
+    // file left as it was, otherwise. False with error naming the files.
+    [[nodiscard]] bool save(const QString& path, QString* error = nullptr, const QString& copyLocal = QString());
 
     // What is wrong with tree as a status tree, as a reason ("it holds ...");
     // empty for a good one. fault gets the kind.
@@ -57,14 +61,15 @@ public:
     // COM3); nothing when the key is missing or not a decimal number.
     [[nodiscard]] std::optional<int> comPort() const { return number(ComPort); }
 
-    // The tree is only read here: it is loaded and judged by load() alone.
-    const Tree& tree() const { return m_tree; }
+    // The tree is only read here: it is loaded and judged by load() alone,
+    // and written by save() alone.
+    const SharedStateTree& tree() const { return m_tree; }
     // Another status file's tree and its standing.
     void copyFrom(const StatusFile& other);
     void clear();
 
 private:
-    Tree m_tree;
+    SharedStateTree m_tree;
     Fault m_fault = Fault::None;
     QString m_faultPort;
 };

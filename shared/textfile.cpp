@@ -594,20 +594,25 @@ bool SaveFile::commit(QString* error)
     return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
 }
 
-bool saveFilesTogether(const QList<FileBytes>& files, QString* error)
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed)
 {
+    if (placed)
+        *placed = 0;
     std::vector<std::unique_ptr<SaveFile>> saves;
     for (const FileBytes& f : files) {
-        auto save = std::make_unique<SaveFile>(f.path);
+        auto save = f.chosen.isEmpty() ? std::make_unique<SaveFile>(f.path) : std::make_unique<SaveFile>(f.chosen);
         if (!save->create(error))
             return false;
         if (save->write(f.bytes) != f.bytes.size() || save->failed())
             return failWith(error, f.path, save->errorString());
         saves.push_back(std::move(save));
     }
-    for (const std::unique_ptr<SaveFile>& save : saves)
+    for (const std::unique_ptr<SaveFile>& save : saves) {
         if (!save->commit(error))
             return false;
+        if (placed)
+            ++*placed;
+    }
     return true;
 }
 
@@ -1058,6 +1063,57 @@ FolderLock::Claim FolderLock::claim(int fd)
     const int why = errno;
     ::close(fd);
     return why == EWOULDBLOCK ? Claim::HeldElsewhere : Claim::CannotTell;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    release();
+}
+
+void ExclusiveFileLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // lets the lock go
+    m_fd = -1;
+    m_held = false;
+}
+
+ExclusiveFileLock::Claim ExclusiveFileLock::tryTake(const QString& path)
+{
+    if (m_held)
+        return Claim::Taken;
+    if (m_fd < 0) {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int why = errno;
+            if (why == EROFS || why == EACCES || why == EPERM || why == ENOENT || why == ENOTDIR)
+                return Claim::NotHere;
+            m_why = path + QStringLiteral(": ")
+                + (why == ELOOP ? QStringLiteral("a symbolic link, which a lock is never taken through")
+                                : (why == EISDIR ? kindOf(S_IFDIR) : systemReason(why)));
+            return Claim::Refused;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            m_why = path + QStringLiteral(": ") + notRegularReason(path);
+            return Claim::Refused;
+        }
+        m_fd = fd;
+    }
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            return Claim::HeldElsewhere;
+        // A file system without locks: no other program can hold it either.
+        break;
+    }
+    m_held = true;
+    return Claim::Taken;
 }
 
 QString fileChangeMark(const QString& path)

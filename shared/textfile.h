@@ -196,8 +196,14 @@ private:
 struct FileBytes {
     QString path;  // local
     QByteArray bytes;
+    // Set: the user picked the file in a save dialog (path is its path),
+    // and it is written where a link there leads.
+    ChosenPath chosen = {};
 };
-[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error);
+// placed (when given) gets how many of the files, from the first, took
+// their names: all of them on success, none when a write failed, and those
+// before the one whose rename failed.
+[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed = nullptr);
 
 // Removes the file at path (a symbolic link there goes itself, never what it
 // leads to): true when nothing is at path afterwards, also when nothing was.
@@ -356,6 +362,35 @@ private:
     int m_fd = -1;
     int m_nameFd = -1;
     QString m_fileProblem;
+    QString m_why;
+};
+
+// An exclusive lock on an empty file (made the first time, never written),
+// held from a take until release() or the object's end, and let go by the
+// system when the process ends however it ends: what the programs of an
+// installation take around a change of the files they share (statefiles.h).
+class ExclusiveFileLock {
+public:
+    enum class Claim {
+        Taken,          // this object holds it now
+        HeldElsewhere,  // another open of the file holds it: try again later
+        NotHere,        // no file can be made there (a read-only or missing folder): nothing is written there either
+        Refused,        // the name is no regular file (a link, a folder, a pipe): why()
+    };
+    ExclusiveFileLock() = default;
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    // One try, never waiting; the file stays open between tries.
+    [[nodiscard]] Claim tryTake(const QString& path);
+    void release();
+    // With Claim::Refused: "<path>: <what is at the name>".
+    const QString& why() const { return m_why; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
     QString m_why;
 };
 

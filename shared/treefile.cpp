@@ -156,6 +156,8 @@ void Tree::clear()
 {
     m_root.removeChildren();
     m_readFrom.clear();
+    m_readBytes.clear();
+    m_refusal.clear();
 }
 
 QString Tree::fileKey(const QString& localPath)
@@ -269,6 +271,15 @@ QString judgeTreeLines(const QByteArray& bytes, qsizetype start, const TreeKind&
         }
         if (line.isEmpty())
             return true;
+        if (const qsizetype depth = leadingBlanks(line); kind.stepwise && depth > lastDepth + 1) {
+            why = lineReason(at, line,
+                      lastDepth < 0 ? QStringLiteral("is nested below nothing, where a tree's first node stands at the top")
+                                    : QStringLiteral("is nested %1 levels below the line before it, where a node is "
+                                                     "one level below its parent")
+                                          .arg(depth - lastDepth))
+                + notIt;
+            return false;
+        }
         lastDepth = levelOf(line, lastDepth);
         if (lastDepth > Tree::kMaxDepth) {
             why = nestedTooDeep();
@@ -387,18 +398,24 @@ bool Tree::load(const QString& path, const TreeKind& kind, QString* error)
 
 bool Tree::load(const QString& path, const TreeKind& kind, QByteArray& bytes, QString* error)
 {
-    if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, error)) {
-        m_readFrom.clear();
+    QString failed;
+    if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, &failed)) {
+        forgetFile();
+        m_refusal = failed;
+        if (error)
+            *error = failed;
         return false;
     }
     if (const QString why = read(bytes, kind); !why.isEmpty()) {
-        m_readFrom.clear();
+        forgetFile();
         bytes.clear();
+        m_refusal = path + QStringLiteral(": ") + why;
         if (error)
-            *error = path + QStringLiteral(": ") + why;
+            *error = m_refusal;
         return false;
     }
     m_readFrom = fileKey(path);
+    m_readBytes = bytes;
     return true;
 }
 
@@ -429,6 +446,14 @@ void copyChildren(const TreeNode* from, TreeNode* to)
 }
 } // namespace
 
+TreeNode* TreeNode::insertCopy(int index, const TreeNode* source)
+{
+    TreeNode* copy = insertChild(index, QString());
+    copy->setTextBytes(source->textBytes());
+    copyChildren(source, copy);
+    return copy;
+}
+
 void Tree::copyFrom(const Tree& other)
 {
     if (&other == this)
@@ -436,6 +461,8 @@ void Tree::copyFrom(const Tree& other)
     clear();
     copyChildren(other.rootNode(), &m_root);
     m_readFrom = other.m_readFrom;
+    m_readBytes = other.m_readBytes;
+    m_refusal = other.m_refusal;
 }
 
 } // namespace korvan

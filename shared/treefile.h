@@ -49,6 +49,10 @@ struct TreeKind {
     // ("it holds ..."); empty when it has the shape the kind's readers
     // need. nullptr: any shape (the kind's readers judge it themselves).
     QString (*shape)(const Tree&);
+    // Each line at most one level deeper than the line before it: a kind
+    // only the programs write, which never skip a level, so a line nested
+    // deeper is damage (otherwise it is taken one level deeper).
+    bool stepwise;
 };
 
 class TreeNode {
@@ -86,6 +90,9 @@ public:
     TreeNode* insertChild(int index, const QString& text);
     // A new sibling in front of this node.
     TreeNode* insertBefore(const QString& text);
+    // A copy of source with its subtree (the bytes of its texts kept) as
+    // child index.
+    TreeNode* insertCopy(int index, const TreeNode* source);
     // Removes child i with its subtree.
     void removeChild(int i);
     // Moves this node with its subtree to just before target (in this tree
@@ -216,7 +223,33 @@ public:
     const QString& readFrom() const { return m_readFrom; }
     // The tree no longer stands for the file it was read from (it was
     // judged and found wrong): readFrom() is empty from now on.
-    void forgetFile() { m_readFrom.clear(); }
+    void forgetFile()
+    {
+        m_readFrom.clear();
+        m_readBytes.clear();
+    }
+    // Why the tree stands for no file: what was wrong with it when it was
+    // read ("<path>: <reason>", a load that failed), or what refused it
+    // after (refuse()). Empty for a tree read whole and for one made in
+    // memory. Nothing is built from a refused tree.
+    const QString& refusal() const { return m_refusal; }
+    // The tree was judged and found wrong after it was read (an option tree
+    // that does not go with its selection tree): its nodes go, and why is
+    // its refusal().
+    void refuse(const QString& why)
+    {
+        clear();
+        m_refusal = why;
+    }
+    // The text of readFrom() as this tree last knew it whole: the bytes a
+    // load read, or those a change of the shared state files wrote there
+    // (statefiles.h). What the nodes hold beside it is what this program
+    // changed since; what the file holds beside it, what another program
+    // changed. Empty when readFrom() is.
+    const QByteArray& readBytes() const { return m_readBytes; }
+    // The file readFrom() names holds bytes now, and the nodes agree with
+    // them (a change of the shared state files wrote them).
+    void setReadBytes(const QByteArray& bytes) { m_readBytes = bytes; }
     // The form readFrom() gives a local path in.
     static QString fileKey(const QString& localPath);
 
@@ -230,6 +263,8 @@ private:
     void build(const QByteArray& bytes, qsizetype start);
     TreeNode m_root;
     QString m_readFrom;
+    QByteArray m_readBytes;
+    QString m_refusal;
 };
 
 } // namespace korvan

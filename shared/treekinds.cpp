@@ -1,5 +1,7 @@
 #include "shared/treekinds.h"
 
+#include "shared/hextext.h"
+
 namespace korvan {
 
 namespace {
@@ -59,7 +61,136 @@ QString bodyShape(const TreeNode* body)
     return QString();
 }
 
+// The fourth node in tree order (parents before children), where a C
+// project's readers find their list; nullptr when the tree holds fewer.
+const TreeNode* fourthNode(const Tree& tree)
+{
+    const TreeNode* node = tree.first();
+    for (int i = 1; node && i < 4; ++i)
+        node = node->next();
+    return node;
+}
+
+// "the value "x" of "range1" holds nodes of its own", or empty when every
+// child of node is a value without children.
+QString leavesOnly(const TreeNode* node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        if (node->child(i)->childCount() > 0)
+            return QStringLiteral("the value %1 of %2 holds nodes of its own").arg(quoted(node->child(i)), quoted(node));
+    return QString();
+}
+
+// The fourth node of a C project's tree of one root (kind: "a name tree"),
+// the list its readers take by place (list: "its list of data-ROM
+// ranges"); nullptr, why set, when the tree holds no such node.
+const TreeNode* fourthList(const Tree& tree, const char* kind, const char* list, QString& why)
+{
+    why = oneRoot(tree, kind);
+    if (!why.isEmpty())
+        return nullptr;
+    const TreeNode* node = fourthNode(tree);
+    if (!node)
+        why = QStringLiteral("it holds %1, %2 %3 as the fourth")
+                  .arg(counted(tree.nodeCount(), "node", "nodes"), QLatin1String(kind), QLatin1String(list));
+    return node;
+}
+
+// What is wrong with an entry of a list that holds three values, none with
+// nodes of its own ("the range", "a range its flag, its start and its
+// end"); empty for one.
+QString threeValues(const TreeNode* entry, const char* name, const char* holds)
+{
+    if (entry->childCount() != 3)
+        return QStringLiteral("%1 %2 holds %3, %4")
+            .arg(QLatin1String(name), quoted(entry), counted(entry->childCount(), "value", "values"), QLatin1String(holds));
+    return leavesOnly(entry);
+}
+
+[[nodiscard]] bool fourHexDigits(const QString& text)
+{
+    return text.size() == 4 && checkedHexValue(text, 0, 4) >= 0;
+}
+
 } // namespace
+
+QString cNameTreeShape(const Tree& tree)
+{
+    QString why;
+    const TreeNode* ranges = fourthList(tree, "a name tree", "its list of data-ROM ranges", why);
+    if (!ranges)
+        return why;
+    if (ranges->childCount() != 3)
+        return QStringLiteral("its range list %1 holds %2, a name tree three data-ROM ranges")
+            .arg(quoted(ranges), counted(ranges->childCount(), "node", "nodes"));
+    for (int r = 0; r < 3; ++r) {
+        const TreeNode* range = ranges->child(r);
+        if (const QString fault = threeValues(range, "the range", "a range its flag, its start and its end");
+            !fault.isEmpty())
+            return fault;
+        for (int v = 1; v < 3; ++v)
+            if (!fourHexDigits(range->child(v)->text()))
+                return QStringLiteral("the %1 address %2 of the range %3 is not four hex digits")
+                    .arg(QLatin1String(v == 1 ? "start" : "end"), quoted(range->child(v)), quoted(range));
+    }
+    return QString();
+}
+
+QString cFileNameTreeShape(const Tree& tree)
+{
+    QString why;
+    const TreeNode* modules = fourthList(tree, "a C file-name tree", "its module list", why);
+    if (!modules)
+        return why;
+    if (modules->childCount() != 8)
+        return QStringLiteral("its module list %1 holds %2, a C file-name tree eight module slots")
+            .arg(quoted(modules), counted(modules->childCount(), "node", "nodes"));
+    for (int k = 0; k < 8; ++k) {
+        const TreeNode* slot = modules->child(k);
+        if (const QString fault = threeValues(slot, "the slot", "a slot its open flag, its module file and its reload flag");
+            !fault.isEmpty())
+            return fault;
+        for (int v : {0, 2})
+            if (slot->child(v)->text().isEmpty())
+                return QStringLiteral("the %1 flag of the slot %2 is empty")
+                    .arg(QLatin1String(v == 0 ? "open" : "reload"), quoted(slot));
+    }
+    const TreeNode* setting = modules;
+    for (int i = 0; i < 4; ++i) {
+        setting = setting->nextSibling();
+        if (!setting)
+            return QStringLiteral("its module list is followed by %1, a C file-name tree four (the tab width, the "
+                                  "standard library, *.txt and *.pro display)")
+                .arg(counted(i, "setting", "settings"));
+        const TreeNode* holder = setting->firstChild();
+        const TreeNode* value = holder ? holder->firstChild() : nullptr;
+        if (!value || value->text().isEmpty())
+            return QStringLiteral("the setting %1 holds no value").arg(quoted(setting));
+        if (const QString why = leavesOnly(holder); !why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+QString cStandardTreeShape(const Tree& tree)
+{
+    QString why;
+    const TreeNode* groups = fourthList(tree, "a C standard-library tree", "its list of groups", why);
+    if (!groups)
+        return why;
+    for (int g = 0; g < groups->childCount(); ++g) {
+        const TreeNode* group = groups->child(g);
+        for (int f = 0; f < group->childCount(); ++f) {
+            const TreeNode* file = group->child(f);
+            if (file->childCount() > 1)
+                return QStringLiteral("the file %1 of the group %2 holds %3, a file at most its flag")
+                    .arg(quoted(file), quoted(group), counted(file->childCount(), "value", "values"));
+            if (const QString why = leavesOnly(file); !why.isEmpty())
+                return why;
+        }
+    }
+    return QString();
+}
 
 QString optionTreeShape(const Tree& tree)
 {
@@ -70,6 +201,30 @@ QString optionTreeShape(const Tree& tree)
         if (root->child(g)->childCount() > 0)
             return QString();
     return QStringLiteral("it holds no series with a chip");
+}
+
+QString selectionTreeShape(const Tree& tree)
+{
+    // A tree that holds no chip is told as one by its readers (noChipText).
+    const TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g) {
+        const TreeNode* series = root->child(g);
+        for (int c = 0; c < series->childCount(); ++c) {
+            const TreeNode* chip = series->child(c);
+            if (chip->childCount() == 0)
+                return QStringLiteral("the chip %1 of the series %2 holds no key").arg(quoted(chip), quoted(series));
+            for (int k = 0; k < chip->childCount(); ++k) {
+                const TreeNode* key = chip->child(k);
+                if (key->childCount() != 1)
+                    return QStringLiteral("the key %1 of the chip %2 holds %3, a key one")
+                        .arg(quoted(key), quoted(chip), counted(key->childCount(), "value", "values"));
+                if (key->firstChild()->childCount() > 0)
+                    return QStringLiteral("the value %1 of the key %2 of the chip %3 holds nodes below it")
+                        .arg(quoted(key->firstChild()), quoted(key), quoted(chip));
+            }
+        }
+    }
+    return QString();
 }
 
 QString touchpadConfigurationShape(const Tree& tree)

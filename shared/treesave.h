@@ -31,6 +31,10 @@ struct TreeKind;
 // Writes tree back over the file it was read from, whole (the one writer);
 // a refusal or a failed write leaves the file as it was, with error set.
 [[nodiscard]] bool writeBack(const Tree& tree, const QString& localPath, QString* error);
+// A shared state file's tree is written by a StateChange (statefiles.h),
+// key by key into the file as it is: never whole over it.
+class SharedStateTree;
+void writeBack(const SharedStateTree&, const QString&, QString*) = delete;
 
 class ToldTreeSaves {
 public:
@@ -44,6 +48,10 @@ public:
     // name (the end copies "systemstatusend.dat", "icselectend.dat"): only
     // a tree that was read from a file is copied.
     [[nodiscard]] bool saveCopy(const Tree& tree, const QString& path, Prompter& prompter);
+    // Not for a shared state file's tree (statefiles.h).
+    void save(const SharedStateTree&, const QString&, Prompter&) = delete;
+    void save(const SharedStateTree&, const DataPath&, Prompter&) = delete;
+    void saveCopy(const SharedStateTree&, const QString&, Prompter&) = delete;
 
     // Whether a failure of the file at path was told and it has not saved
     // since.

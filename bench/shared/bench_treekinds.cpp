@@ -7,6 +7,7 @@
 // of the file's size, at most about 100 MB.
 //
 //   bench_treekinds                 the table, each case in a process of its own
+#include "bench/peakmemory.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "shared/treekinds.h"
@@ -32,30 +33,11 @@ const Kind kKinds[] = {
     {"status", &korvan::treekinds::status},
     {"configuration", &korvan::treekinds::touchpadConfiguration},
     {"protected", &korvan::treekinds::protectedNames},
-    {"cproject", &korvan::treekinds::cProject},
+    {"cnametree", &korvan::treekinds::cNameTree},
+    {"cfilenametree", &korvan::treekinds::cFileNameTree},
+    {"cstandard", &korvan::treekinds::cStandardTree},
 };
 const char* const kCases[] = {"most lines", "17-byte lines", "longest lines", "48 MB of keys"};
-
-// A field of /proc/self/status in KB ("VmRSS", "VmHWM").
-long statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The resident peak starts again from what the process holds now.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // The file of the case: a root, then keys one level below it.
 QByteArray fileOf(const korvan::TreeKind& kind, int which)
@@ -80,15 +62,15 @@ QByteArray fileOf(const korvan::TreeKind& kind, int which)
 int child(int k, const QString& path)
 {
     const korvan::TreeKind& kind = *kKinds[k].kind;
-    resetPeak();
-    const long before = statusKb("VmRSS");
+    korvan::bench::resetPeak();
+    const long before = korvan::bench::statusKb("VmRSS");
     korvan::Tree tree;
     QString error;
     QElapsedTimer timer;
     timer.start();
     const bool taken = tree.load(path, kind, &error);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const long after = statusKb("VmHWM");
+    const long after = korvan::bench::statusKb("VmHWM");
     std::printf("%.3f\t%ld\t%ld\t%s\n", seconds, before, after,
         taken ? "taken" : qPrintable(error.mid(path.size() + 2).left(60)));
     return 0;

@@ -200,6 +200,20 @@ struct Run {
 
 } // namespace
 
+ChipOptions::ChipOptions() : m_refusal(QStringLiteral("no option tree was given")) {}
+
+ChipOptions::ChipOptions(const korvan::Tree& options, const korvan::TreeNode* chip)
+    : m_node(chip), m_refusal(options.refusal())
+{
+}
+
+QString optionsRefusedText(const QString& refusal)
+{
+    return QStringLiteral("No mask-option byte is built, and nothing is written: the option tree was refused when it "
+                          "was read.\n%1\n")
+        .arg(refusal);
+}
+
 bool MaskChoices::isMarked(int item, int choice) const
 {
     return item >= 0 && item < marked.size() && choice >= 0 && choice < marked.at(item).size()

@@ -31,10 +31,41 @@
 #include <vector>
 
 namespace korvan {
+class Tree;
 class TreeNode;
 }
 
 namespace rigdesk {
+
+// The selected chip's options as every build of mask-option bytes takes
+// them: from the option tree as the program holds it, unless that tree was
+// refused (its file missing or damaged when it was read, or found not to go
+// with its selection tree). The programmer's mask-option build, the ROM
+// texts of both programs and the start that mends the mask-option file take
+// their options only this way, and each refuses to build from a refused
+// tree: no mask byte is built from no options.
+class ChipOptions {
+public:
+    // No option tree given: refused.
+    ChipOptions();
+    // The chip's node in the option tree (null: the tree holds no options
+    // for it); refused when the tree is (korvan::Tree::refusal).
+    ChipOptions(const korvan::Tree& options, const korvan::TreeNode* chip);
+
+    // Why nothing is built from them ("<path>: <reason>"); empty when they
+    // may be built from.
+    [[nodiscard]] const QString& refusal() const { return m_refusal; }
+    // The chip's node in the option tree; null when refused.
+    const korvan::TreeNode* node() const { return m_refusal.isEmpty() ? m_node : nullptr; }
+
+private:
+    const korvan::TreeNode* m_node = nullptr;
+    QString m_refusal;
+};
+
+// What a build refused for its options says: no byte built, nothing
+// written, and why (ChipOptions::refusal).
+QString optionsRefusedText(const QString& refusal);
 
 // Which choices of each option (item) of the chip carry the marker.
 struct MaskChoices {

@@ -37,6 +37,9 @@ ObjectLines readObjectLines(const QStringList& lines, bool eightBit)
     // or twice is refused here, before anything is taken, as the ROM text's
     // rows are.
     WordRowWalk walk(0);
+    // Each record where its file places it: the ROM text's rows have 16-bit
+    // addresses, so an extended address other than 0 is no object of it.
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the ROM text")));
     for (int l = 0; l < lines.size(); ++l) {
         const QString line = withoutTrailingBlanks(lines.at(l));
         if (eightBit) {
@@ -49,6 +52,8 @@ ObjectLines readObjectLines(const QStringList& lines, bool eightBit)
                                           "object out of its ROM text again)");
                 return fault(l, QStringLiteral("not a whole Intel HEX record: ") + why);
             }
+            if (const korvan::HexPlacer::Place place = placer.take(*record, l); !place.taken)
+                return fault(l, QStringLiteral("no record of the ROM text: ") + place.why);
             out.lines << record->text();
         } else if (l == 0) {
             if (!line.isEmpty())

@@ -3,7 +3,9 @@
 // everywhere: what a line must be, and the form it is taken in.
 //
 //   8-bit body (bodytype 1): every line a whole Intel HEX record whose
-//   checksum is that of its bytes, the last one an end record. A record is
+//   checksum is that of its bytes, placed at 16-bit addresses (an extended
+//   address record other than 0 is refused: korvan::HexPlacer), the last
+//   one an end record. A record is
 //   taken in either case and held as the suite writes it (upper case, its
 //   checksum, nothing after it).
 //   word lines (every other body): line 0 empty, then "@", four hex digits of

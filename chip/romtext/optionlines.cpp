@@ -122,6 +122,11 @@ QString quoted(const QString& text)
 
 } // namespace
 
+QString TakenOptions::refusedText() const
+{
+    return optionsRefusedText(m_refusal);
+}
+
 OptionItems optionItems(const korvan::TreeNode* chipOptions)
 {
     OptionItems out;

@@ -21,6 +21,8 @@
 //     const OptionItems items = optionItems(chipOptionNode);
 //     const OptionReading r = readOptionChoices(list, chipType, items);
 //     if (!r.ok()) refuse(lineFault("option file", r.line, list.value(r.line), r.why));
+#include "chip/maskoption/maskbytes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,26 @@ using OptionItems = QList<OptionItem>;
 
 // The options (children) of a chip's node in the option tree; none for null.
 OptionItems optionItems(const korvan::TreeNode* chipOptions);
+
+// A chip's options as a build that runs on another thread takes them: a copy
+// of what ChipOptions gives (its items), refused with it. None given is
+// refused too: no mask byte is built from no options.
+class TakenOptions {
+public:
+    TakenOptions() : m_refusal(ChipOptions().refusal()) {}
+    explicit TakenOptions(const ChipOptions& options)
+        : m_items(optionItems(options.node())), m_refusal(options.refusal())
+    {
+    }
+    [[nodiscard]] const QString& refusal() const { return m_refusal; }
+    const OptionItems& items() const { return m_items; }
+    // What a build refused for them says (optionsRefusedText).
+    QString refusedText() const;
+
+private:
+    OptionItems m_items;
+    QString m_refusal;
+};
 
 // "OPTION" and the number that follows it ("OPTION10"), "OPTION" for a line
 // without a number, "OPTION END" for the end line (blanks after it aside);

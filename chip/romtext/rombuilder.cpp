@@ -3,6 +3,7 @@
 #include "chip/romtext/objectlines.h"
 #include "chip/romtext/romrows.h"
 
+#include "chip/maskoption/maskfile.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -68,11 +69,12 @@ QString optionTextFault(const RomBuildInput& in)
                               "against the chip's options.")
             .arg(korvan::shownPath(in.optionTemplateShown));
     const QStringList& list = in.tempedit;
-    if (const QString fault = optionListFault(list, in.chipType, in.optionTemplate, in.optionItems, what);
+    const OptionItems& items = in.options.items();
+    if (const QString fault = optionListFault(list, in.chipType, in.optionTemplate, items, what);
         !fault.isEmpty())
         return file + fault;
-    const OptionReading reading = readOptionChoices(list, in.chipType, in.optionItems);
-    QStringList differences = optionChoiceDifferences(list, in.chipType, in.optionItems, reading, what);
+    const OptionReading reading = readOptionChoices(list, in.chipType, items);
+    QStringList differences = optionChoiceDifferences(list, in.chipType, items, reading, what);
     if (differences.isEmpty())
         return QString();
     const int more = int(differences.size()) - kListedDifferences;
@@ -99,6 +101,12 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     const int n = int(in.tempedit.size());
     out.optionlinecount = n;
 
+    // Nothing from an option tree that was refused: its mask-option bytes
+    // would be those of no choice.
+    if (!in.options.refusal().isEmpty()) {
+        out.error = in.options.refusedText();
+        return out;
+    }
     // The option text first: one that is not the chip's, or that chooses
     // other options than the mask-option bytes are built from, builds
     // nothing.
@@ -151,14 +159,27 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     // builds them. What the file holds there is never taken: a file no
     // build has written since the options changed would put bytes into the
     // ROM text that its own option lines do not give.
-    const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
+    rigdesk::MaskFileRead maskRead;
+    maskRead.outcome = rigdesk::MaskFileRead::Missing;
+    if (!in.maskoptionfile.isEmpty() && QFileInfo(in.maskoptionfile).isFile())
+        maskRead = rigdesk::readMaskOptionFile(in.maskoptionfile, out.maskchecksumbox);
+    // A file that is there but no mask-option file gives no bytes a ROM
+    // text may carry: the build stops and names it.
+    if (maskRead.outcome == rigdesk::MaskFileRead::Refused) {
+        const QString prefix = in.maskoptionfile + QStringLiteral(": ");
+        out.error = QStringLiteral("Mask-option file %1: %2.")
+                        .arg(korvan::shownPath(in.maskoptionfileShown),
+                            maskRead.error.startsWith(prefix) ? maskRead.error.mid(prefix.size()) : maskRead.error);
+        return out;
+    }
+    const bool maskLoaded = maskRead.ok();
     if (!maskLoaded)
         out.notices.append({korvan::prompts::kFileNotFoundCaption, korvan::prompts::fileNotFoundText(in.maskoptionfileShown)});
     int maskSum = 0;
     int maskBytes = 0;
     QString maskText;
     if (maskLoaded) {
-        const OptionReading reading = readOptionChoices(in.tempedit, t, in.optionItems);
+        const OptionReading reading = readOptionChoices(in.tempedit, t, in.options.items());
         const MaskLines built = buildMaskLines(t, out.maskchecksumbox, MaskChoices::ofChosen(reading.choices), in.maskKeys);
         if (!built.ok()) {
             out.error = maskLinesFault(built, in.maskoptionfileShown);
@@ -265,6 +286,10 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         for (int l = 0; l + 1 < code.size(); ++l) {
             const QString& record = code[l];
             const std::optional<korvan::HexRecord> parsed = korvan::HexRecord::read(record, korvan::HexSum::Checked);
+            // readObjectLines placed every record: only data records hold
+            // bytes (an extended address there is 0, a start address none).
+            if (parsed->type() != korvan::HexRecord::DataType)
+                continue;
             const int count = parsed->count();
             const int address = parsed->address();
             const int row = firstRow + (address - base) / 16;

@@ -38,10 +38,11 @@ struct RomBuildInput {
     // bytes are built. The option text must be laid out as the template and
     // choose what the option tree chooses: a ROM text never says one thing
     // in its option lines and another in its mask-option bytes. Without a
-    // template nothing is built.
+    // template, or from a refused option tree (none given, too), nothing is
+    // built.
     QStringList optionTemplate;
     QString optionTemplateShown;
-    OptionItems optionItems;
+    TakenOptions options;
     QStringList cadsourceeditbox;  // the object file's lines
     int chipType = 0;
     int bodytype = 0;            // 1: 8-bit body

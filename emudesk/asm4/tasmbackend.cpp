@@ -59,15 +59,25 @@ RomMapResult buildRomMap(const QString& startText, const QStringList& objectLine
     for (int i = int(r.rows.size()) - 1; i >= 0; --i)
         rowOf.insert(r.rows.at(i).left(4), i);
 
+    // Each record where its file places it: an extended address other than
+    // 0 would move the records that follow off the 16-bit ROM map.
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the ROM map")));
     for (int li = 0; li + 1 < objectLines.size(); ++li) {
         HexRecord rec;
         QString why;
-        if (!parseHexRecord(objectLines.at(li), 1, &rec, &why)) {
+        korvan::HexPlacer::Place place;
+        if (parseHexRecord(objectLines.at(li), 1, &rec, &why)) {
+            place = placer.take(rec.record, li);
+            why = place.why;
+        }
+        if (!place.taken) {
             r.status = RomMapResult::BadRecord;
             r.line = li;
             r.why = why;
             return r;
         }
+        if (!place.data)
+            continue;
         const QString key = rec.text.mid(3, 3).toUpper() + QLatin1Char('0');
         auto it = rowOf.constFind(key);
         if (it == rowOf.constEnd()) {

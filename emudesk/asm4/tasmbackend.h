@@ -36,7 +36,7 @@ struct [[nodiscard]] RomMapResult {
     enum [[nodiscard]] Status {
         Ok,
         OutOfRom,        // a record's block has no row, or its data run past FFFF
-        BadRecord,       // a line of the object file is not a valid record
+        BadRecord,       // a line of the object file is not a valid record, or no record of 16-bit addresses
         NoEndRecord,     // the object file does not end with ":00000001FF"
     };
     Status status = Ok;
@@ -45,8 +45,9 @@ struct [[nodiscard]] RomMapResult {
     QString why;         // for BadRecord
 };
 
-// Lays every object line but the last (the end record) over the blank map:
-// the row is the first that begins with the record's address digits 1 to 3
+// Lays every data record of the object's lines but the last (the end
+// record) over the blank map, each placed by korvan::HexPlacer (an extended
+// address other than 0 refused, start addresses skipped): the row is the first that begins with the record's address digits 1 to 3
 // and "0", the column that of the fourth digit; after the last byte of a row
 // the data go on in the next row. The merge stops at the first line at
 // fault.

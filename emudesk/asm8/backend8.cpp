@@ -31,16 +31,23 @@ ObjectRowsResult buildObjectRows(const QStringList& cadLines, const QStringList&
             row += QStringLiteral("  0000");
         r.rows << row;
     }
+    // Each record where its file places it (word addresses of 16 bits).
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the program image"), 2));
     for (int li = 0; li < hexLines.size(); ++li) {
         asm4::HexRecord rec;
         QString why;
-        if (!asm4::parseHexRecord(hexLines.at(li), 2, &rec, &why)) {
+        korvan::HexPlacer::Place place;
+        if (asm4::parseHexRecord(hexLines.at(li), 2, &rec, &why)) {
+            place = placer.take(rec.record, li);
+            why = place.why;
+        }
+        if (!place.taken) {
             r.status = ObjectRowsResult::BadRecord;
             r.line = li;
             r.why = why;
             return r;
         }
-        if (rec.count == 0 || rec.address >= kFirstNonProgramWord)
+        if (!place.data || rec.count == 0 || rec.address >= kFirstNonProgramWord)
             continue;
         if (rec.address + rec.count > 8 * romRows) {
             r.status = ObjectRowsResult::OutOfRom;

@@ -15,6 +15,7 @@ bool parseHexRecord(const QString& line, int unitBytes, HexRecord* record, QStri
         record->address = r->address();
         record->type = r->type();
         record->text = line;
+        record->record = *r;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 // addresses words. Every record a back end reads is checked here first, so
 // a damaged object file is reported and never laid half over an image (the
 // reading is shared/hexrecord.h's, the suite's one record reader and writer).
+#include "shared/hexrecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,7 @@ struct HexRecord {
     int address = 0;
     int type = 0;
     QString text;        // the record as it stands
+    korvan::HexRecord record;  // as the suite's reader took it: what a HexPlacer places
     // Unit u (from 0) of the data as its hex letters, as they stand.
     QString unitText(int u, int unitBytes) const { return text.mid(9 + 2 * unitBytes * u, 2 * unitBytes); }
 };

@@ -7,6 +7,7 @@
 
 #include "shared/hextext.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace korvan::link;
@@ -68,6 +69,15 @@ QByteArray SlotFrame::frame() const
 }
 
 // --- the send ------------------------------------------------------------------------
+
+QSet<QString> heldbreakpointaddresses(const EmudeskState& state)
+{
+    QSet<QString> out;
+    for (const BreakpointSlot& slot : state.breakpointtable)
+        if (slot.used == 1)
+            out.insert(slot.addresstext);
+    return out;
+}
 
 UiChanges breakpointtransferlock(bool on)
 {
@@ -175,14 +185,42 @@ int Breakpoints::freeslot() const
     return -1;
 }
 
-int Breakpoints::slotoflistingline(int line) const
+void Breakpoints::indexlisting() const
 {
+    const int count = m_view.listingCount();
+    const ListingKind kind = m_view.listingKind();
+    if (count == m_indexedcount && kind == m_indexedkind)
+        return;
+    m_linesofaddress.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString text = listingaddresstext(m_view.listingLine(i), kind, ListingFieldUse::Breakpoint);
+        if (text != kNoListingAddress && text != QLatin1String("0000"))
+            m_linesofaddress[text].append(i);
+    }
+    m_indexedcount = count;
+    m_indexedkind = kind;
+}
+
+int Breakpoints::slotofline(int line) const
+{
+    const QString text = listingaddresstext(m_view.listingLine(line), m_view.listingKind(), ListingFieldUse::Breakpoint);
     for (int s = 0; s < kBreakSlots; ++s) {
         const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
-        if (slot.used == 1 && slot.listingline == line)
+        if (slot.used == 1 && slot.addresstext == text)
             return s;
     }
     return -1;
+}
+
+bool Breakpoints::holds(int line) const
+{
+    return marksshown() && slotofline(line) >= 0;
+}
+
+bool Breakpoints::boardmayholdany() const
+{
+    return !heldbreakpointaddresses(state).isEmpty()
+        || std::find(send.slotunknown.begin(), send.slotunknown.end(), true) != send.slotunknown.end();
 }
 
 void Breakpoints::clearbreakpointtable()
@@ -192,20 +230,33 @@ void Breakpoints::clearbreakpointtable()
     state.breakpointtable.fill(BreakpointSlot());
     state.breakpointcount = 0;
     send.cbreakpointmark.fill(CBreakpointMark());
+    send.slotunknown.fill(false);
     clearpasscountform();
     if (showcmarks)
         showcmarks();
 }
 
+void Breakpoints::followlisting()
+{
+    // The list box was emptied and filled: no line shows anything now.
+    m_shownlines.clear();
+    m_indexedcount = -1;
+    showtable();
+}
+
 void Breakpoints::showtable(const QList<int>& rows, int clickedline)
 {
-    // The listing: a line selected exactly when it holds a breakpoint; the
-    // stop line shows the stop until the next one, unless it was clicked.
-    // Only the lines that held one, hold one or were clicked can change.
+    // The listing: a line selected exactly when its address holds a
+    // breakpoint; the stop line shows the stop until the next one, unless it
+    // was clicked. Only the lines that held one, hold one or were clicked
+    // can change.
     QSet<int> holding;
-    for (const BreakpointSlot& slot : state.breakpointtable)
-        if (slot.used == 1)
-            holding.insert(slot.listingline);
+    if (marksshown()) {
+        indexlisting();
+        for (const QString& text : heldbreakpointaddresses(state))
+            for (const int i : m_linesofaddress.value(text))
+                holding.insert(i);
+    }
     QSet<int> lines = m_shownlines + holding;
     lines.insert(clickedline);
     for (const int i : lines) {
@@ -252,9 +303,43 @@ void Breakpoints::clearpasscountform()
 
 void Breakpoints::showbreakpointsonscreen()
 {
+    m_shownlines.clear();
+    showtable();
+}
+
+void Breakpoints::afterassembly(AssembledBreakpoints rule)
+{
+    // The back end set the flags the marks follow since its listing loaded.
+    showtable();
+    // A failed assembly's listing takes no breakpoints: the board keeps its
+    // own, and the next good assembly marks them.
+    if (state.assembleok.load() != 1)
+        return;
+    QStringList held;
     for (const BreakpointSlot& slot : state.breakpointtable)
         if (slot.used == 1)
-            m_view.setLineSelected(slot.listingline, true);
+            held.append(slot.addresstext);
+    if (rule == AssembledBreakpoints::ClearOnBoard) {
+        if (!boardmayholdany())
+            return;
+        menubreakclearClick();
+        // Told once the board has taken the clear; a send that failed has
+        // told why, and the windows show what the board still holds.
+        if (sending())
+            afterbreaksend = [this, held] {
+                if (boardmayholdany())
+                    return;
+                m_rc.errors().showIceError(held.isEmpty() ? bptext::boardclearedafterassembly()
+                                                          : bptext::clearedafterassembly(held));
+            };
+        return;
+    }
+    QStringList lineless;
+    for (const QString& text : held)
+        if (m_linesofaddress.value(text).isEmpty())
+            lineless.append(text);
+    if (!lineless.isEmpty())
+        m_rc.errors().showIceError(bptext::keptwithoutline(lineless));
 }
 
 void Breakpoints::storepasscount(int slot, qint64 passcount)
@@ -356,7 +441,7 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
         // A removal request: the line keeps its breakpoint's look until the
         // board has taken the removal.
         click.clickselected = 0;
-        const int slot = slotoflistingline(line);
+        const int slot = slotofline(line);
         m_view.setLineSelected(line, slot >= 0);
         if (slot < 0)
             return false; // the line holds no breakpoint: nothing to send
@@ -476,7 +561,7 @@ bool Breakpoints::startbreaksend()
 
 bool Breakpoints::startsendall(bool cleared)
 {
-    if (state.assembleok.load() != 1 || sending())
+    if ((!cleared && state.assembleok.load() != 1) || sending())
         return false;
     state.sendallrequest = 1;
     m_rc.clock().sleepMs(5);
@@ -504,14 +589,22 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
     // nothing.
     QList<int> rows;
     if (job.sendall) {
-        for (int s = 0; s < out.answered && s < kBreakSlots; ++s)
+        for (int s = 0; s < out.answered && s < kBreakSlots; ++s) {
             takeslot(s, job.allcontent[std::size_t(s)]);
+            send.slotunknown[std::size_t(s)] = false;
+        }
         rows = {0, 1, 2, 3, 4, 5, 6, 7};
     } else {
-        if (out.answered > 0)
+        if (out.answered > 0) {
             takeslot(job.single.slot, job.singlecontent);
+            send.slotunknown[std::size_t(job.single.slot)] = false;
+        }
         rows = {job.single.slot};
     }
+    // The frame that went out without its answer: the board may or may not
+    // have taken it.
+    if (out.end == BreakSendOutcome::Failed && out.anysent && out.last.slot >= 0 && out.last.slot < kBreakSlots)
+        send.slotunknown[std::size_t(out.last.slot)] = true;
     showtable(rows, job.sendall ? -1 : job.clickedline);
 
     IceView& view = m_rc.view();
@@ -576,9 +669,10 @@ bool Breakpoints::menubreaksendClick()
 
 void Breakpoints::menubreakclearClick()
 {
-    // Nothing assembled: nothing can be sent, and the screen alone is
-    // cleared.
-    if (state.assembleok.load() != 1) {
+    // Without an assembled program the screen alone is cleared, but only
+    // where the board can hold no breakpoint: a table is never emptied while
+    // the board may keep its slots (the C mode switched off).
+    if (state.assembleok.load() != 1 && !boardmayholdany() && !sending()) {
         clearbreakpointtable();
         return;
     }

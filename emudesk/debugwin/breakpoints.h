@@ -5,6 +5,15 @@
 // slots to the board one frame each, acknowledged through the CTS/DTR
 // handshake within 20 ticks.
 //
+// The listing marks every line whose address the board holds: a line is
+// selected exactly when its address field names a breakpoint of the table,
+// whichever line the breakpoint was set from, and it is marked again from
+// the table whenever the listing is loaded (an assembly on any path, the C
+// mode) and whenever the table changes. So a click on a line means what the
+// line shows: on a marked line it removes the breakpoint at its address, on
+// any other it sets one. Only a listing that takes breakpoints is marked
+// (assembleok 1: a failed assembly's listing selects its search line).
+//
 // The table (with the C marks of its slots) is what the board holds: a
 // click, a C line, "BP clear on screen and HW ICE" or the pass-count
 // window's send only asks for a change (BreakSendJob), and a slot takes its
@@ -28,6 +37,7 @@
 #include "emudesk/icelink/runcontrol.h"
 #include "emudesk/state/emudeskstate.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -61,14 +71,36 @@ inline QString boardslotunknown(int slot)
                           "(Break Point, \"BP Pass Count\") sends all eight as the windows show them")
         .arg(slot);
 }
+// After an assembly of a built-in assembler: the board's breakpoints at
+// addresses the new listing has no line for.
+inline QString keptwithoutline(const QStringList& addresses)
+{
+    return QStringLiteral("Assembler: the board keeps the breakpoints at %1, which no line of the new listing holds: "
+                          "Go can stop there.\n \"BP clear on screen and HW ICE\" clears them.")
+        .arg(addresses.join(QStringLiteral(", ")));
+}
+// After an assembly of the table assembler, once the board took the clear.
+inline QString clearedafterassembly(const QStringList& addresses)
+{
+    return QStringLiteral("Assembler: the new program starts without breakpoints: the breakpoints at %1 were cleared "
+                          "on the board, as \"BP clear on screen and HW ICE\" clears them.")
+        .arg(addresses.join(QStringLiteral(", ")));
+}
+inline QString boardclearedafterassembly()
+{
+    return QStringLiteral("Assembler: the new program starts without breakpoints: the board's breakpoint slots were "
+                          "cleared, as \"BP clear on screen and HW ICE\" clears them.");
+}
 } // namespace bptext
 
 // What the breakpoint routines change in the windows (UI thread).
 class BreakpointView {
 public:
     virtual ~BreakpointView() = default;
-    // The program window's listing `debuglistbox`.
+    // The program window's listing `debuglistbox`, and the kind of the
+    // listing it shows (where its lines keep their addresses).
     virtual int listingCount() const = 0;
+    virtual ListingKind listingKind() const = 0;
     virtual QString listingLine(int line) const = 0;
     [[nodiscard]] virtual bool lineSelected(int line) const = 0;
     virtual void setLineSelected(int line, bool selected) = 0;
@@ -143,6 +175,10 @@ struct [[nodiscard]] BreakSendOutcome {
     int answered = 0;         // frames the board answered, in order (Failed: the next one's is not known)
 };
 
+// The address texts of the breakpoints the board holds (the table's used
+// slots).
+QSet<QString> heldbreakpointaddresses(const EmudeskState& state);
+
 // The controls a send disables while its frames are on the line.
 UiChanges breakpointtransferlock(bool on);
 
@@ -155,6 +191,9 @@ struct BreakSendState {
     int clickedbreakpointline = 0;
     int passcountword = 0;
     Byte breaksendfailed = 0;
+    // The slots whose last frame went out without its answer: what the
+    // board holds there is not known until a frame of the slot is answered.
+    std::array<bool, 8> slotunknown{};
     // Set by the program window's C button before it clears every
     // breakpoint: the send's end then leaves Go, Step, Trace Go and View
     // Focus off. Cleared by every send's end.
@@ -208,22 +247,30 @@ public:
     // --- the table ---------------------------------------------------------------
     // The first free slot; -1 when all eight are used.
     int freeslot() const;
-    // The slot whose listing line is line, used; -1 for none.
-    int slotoflistingline(int line) const;
-    // `clearbreakpointtable`: every slot free and unmarked, the listing's
-    // selection, the pass-count rows and the C checks cleared. No frame (a
-    // new listing's, or one that cannot be sent: nothing assembled).
-    void clearbreakpointtable();
+    // The used slot whose address the listing line holds; -1 for none.
+    int slotofline(int line) const;
     // Every view shows the table: the listing's selection (the stop line
     // keeps the stop's look unless it is `clickedline`), the pass-count rows
     // of the slots given (all when empty) and the C checks.
     void showtable(const QList<int>& rows = {}, int clickedline = -1);
-    // The listing line holds a breakpoint the board took.
-    [[nodiscard]] bool holds(int line) const { return slotoflistingline(line) >= 0; }
+    // The listing line shows a breakpoint the board took (its address is
+    // one of the table's, and the listing takes breakpoints).
+    [[nodiscard]] bool holds(int line) const;
+    // A listing was loaded (every load of the program window's listing):
+    // the lines that hold each address are read again and the table's
+    // breakpoints marked on them.
+    void followlisting();
+    // The end of an assembly's back end, its listing shown (after a failed
+    // assembly too): the listing marked again from the table, and the
+    // path's rule for the breakpoints the board holds.
+    void afterassembly(AssembledBreakpoints rule);
+    // The board may hold a breakpoint: a used slot, or a frame that went out
+    // without its answer since the last send that went through.
+    [[nodiscard]] bool boardmayholdany() const;
     // Pass-count rows: `clearpasscountform` (every row "0000", "0"); a
     // slot's row follows the board's answer (showtable).
     void clearpasscountform();
-    // `showbreakpointsonscreen`: selects the listing line of every used slot.
+    // `showbreakpointsonscreen`: the listing marked from the table again.
     void showbreakpointsonscreen();
     // `storepasscount`: the pass count of a slot as the pass-count window
     // holds it, which the next send of all slots takes.
@@ -259,7 +306,10 @@ public:
     // --- the Break Point menu -----------------------------------------------------------
     // "BP send to ICE" (and its tool button).
     [[nodiscard]] bool menubreaksendClick();
-    // "BP clear on screen and HW ICE".
+    // "BP clear on screen and HW ICE": the eight slots emptied on the board
+    // (the table follows its answers). Without an assembled program it
+    // sends them too when the board may hold a breakpoint; only where it
+    // can hold none is the screen alone cleared.
     void menubreakclearClick();
     // "BP status": the two texts (ICE, screen), also shown in the program window.
     QStringList menubreakstatusClick();
@@ -270,9 +320,20 @@ public:
     void finishsend(const BreakSendJob& job, const BreakSendOutcome& outcome);
 
 private:
+    // `clearbreakpointtable`: every slot free and unmarked, the listing's
+    // selection, the pass-count rows and the C checks cleared, without a
+    // frame: only where the board can hold no breakpoint.
+    void clearbreakpointtable();
+    // The lines of the listing that hold each address (read again when the
+    // listing was loaded, or its length or kind is not the one read).
+    void indexlisting() const;
+    // The listing takes breakpoints (a click sets or removes them).
+    [[nodiscard]] bool marksshown() const { return state.assembleok.load() == 1; }
     // cleared: a send of all slots that empties them ("BP clear").
     BreakSendJob makejob(bool cleared = false) const;
     void startthread(const BreakSendJob& job);
+    // cleared: the send of "BP clear", which goes whether or not a program
+    // is assembled.
     [[nodiscard]] bool startsendall(bool cleared);
     void removalsteps(int slot);
     // The board answered the frame of slot s: the slot holds content.
@@ -281,6 +342,10 @@ private:
     bool m_clearqueued = false;
     // The listing lines showtable showed as breakpoints last.
     QSet<int> m_shownlines;
+    // The listing's lines by the address they hold (the breakpoint field).
+    mutable QHash<QString, QList<int>> m_linesofaddress;
+    mutable int m_indexedcount = -1;
+    mutable ListingKind m_indexedkind = ListingKind::None;
 
     RunControl& m_rc;
     BreakpointView& m_view;

@@ -85,28 +85,35 @@ void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         }
         // A lost port, an oversized reply or nothing within the bound ends
         // the read (the continuous one too, rather than wait on without a
-        // word): no pass of "XX" rows is shown for it.
-        if (!meetexchange(outcome, ex, receivecap::large))
+        // word): no pass of "XX" rows is shown for it. A short reply is
+        // shown (what did not come as "XX") and ends it too.
+        const PassReply got = meetpass(outcome, ex, 256, receivecap::large);
+        if (got == PassReply::None)
             break;
         const QByteArray& bytes = ex.reply.bytes;
-        if (bytes.size() < 256)
-            outcome.shortreply();
         panel.setBytesFromBlock(bytes);
         const FunctionRows rows = functionrows(bytes, blocknumber);
-        if (fill) {
+        // The short pass that ends the read is shown whatever the pacing:
+        // the rows of an earlier pass never stand for it.
+        if (!fill && got == PassReply::Short)
+            call(view.clearRows);
+        if (fill || got == PassReply::Short) {
             shown = rows.rows;
             for (const QString& r : rows.rows)
                 call<const QString&>(view.addRow, r);
         }
         call<const QString&>(view.label, rows.label);
+        if (got == PassReply::Short)
+            break;
         if (state.oncestop.load() == 0)
             ++blocknumber;
         ++progressstep;
         call<int>(view.progress, progressstep * 5);
     }
-    // A continuous read ends by its Stop (or its board's failure); a single
-    // read that ends before its pass went through was stopped.
-    if (blocknumber < 1)
+    // A continuous read ends by its Stop (or its board's failure, a short
+    // reply among them); a single read that ends before its pass went
+    // through was stopped.
+    if (blocknumber < 1 && !outcome.broken())
         outcome.stop();
 
     TransferWords words;
@@ -118,7 +125,10 @@ void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         [&view](const TransferMessage& m) { call<const QString&>(view.tell, m.text); },
         [&] {
             link.closeport();
+            // Whatever ended it, no read of the window runs now (a
+            // continuous one that met a fault too).
             state.oncestop = 1;
+            state.continuousstop = 1;
             call<const QStringList&>(view.finished, shown);
         });
     endtransfer(outcome, words, steps);

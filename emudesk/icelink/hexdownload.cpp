@@ -145,9 +145,10 @@ void HexDownload::loadfile(const QString& path)
         const QString tree = m_host.chipkey(QStringLiteral("cfilenametree")).value_or(QString());
         const QString local = tree.isEmpty() ? QString() : korvan::localPath(tree);
         if (fileexists(local)) {
-            f.cfilenametreemissing = 0;
-            m_host.loadcfilenametree(local, n == 1);
-            if (n != 1)
+            // A damaged tree is told by the load and left as it is.
+            const bool loaded = m_host.loadcfilenametree(local, n == 1);
+            f.cfilenametreemissing = loaded ? 0 : 1;
+            if (loaded && n != 1)
                 f.clanguagemode = 1;
         } else {
             f.cfilenametreemissing = 1;
@@ -203,8 +204,10 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
     }
     // The object is built from the transform window's lines, which the user
     // may have changed: a record there whose checksum no longer fits its
-    // letters is not sent either.
-    if (const std::optional<korvan::HexFileFault> fault = korvan::hexFileFault(m_host.hextransformlines())) {
+    // letters, or that lies where the board holds nothing, is not sent
+    // either.
+    if (const std::optional<korvan::HexFileFault> fault =
+            korvan::hexFileFault(m_host.hextransformlines(), heximportspace())) {
         const QStringList lines = m_host.hextransformlines();
         const QString error = fault->line < lines.size()
             ? korvan::lineFault(QStringLiteral("transformed records"), fault->line, lines.at(fault->line), fault->why)

@@ -106,8 +106,9 @@ public:
     // The assembler program file into the C program window.
     virtual void loadcprogram(const QStringList& lines) = 0;
     // The C file-name tree (present) into its holder; moduleswindows: the C
-    // module windows are to be loaded from it.
-    virtual void loadcfilenametree(const QString& path, bool modulewindows) = 0;
+    // module windows are to be loaded from it. False, told, when it is no C
+    // file-name tree (damaged).
+    [[nodiscard]] virtual bool loadcfilenametree(const QString& path, bool modulewindows) = 0;
     // An entry in the error window (emptied first).
     virtual void showiceerror(const QString& text) = 0;
     // "BP clear on screen and HW ICE".

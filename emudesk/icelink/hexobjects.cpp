@@ -1,6 +1,7 @@
 #include "emudesk/icelink/hexobjects.h"
 
 #include "chip/romtext/optionlines.h"
+#include "shared/hexrecord.h"
 
 #include "shared/hextext.h"
 #include "shared/treefile.h"
@@ -12,19 +13,6 @@ namespace emudesk {
 namespace {
 constexpr int kObjectWords = 4096;
 constexpr int kWordsPerLine = 8;
-
-[[nodiscard]] bool hexletters(const QString& text, int from, int count)
-{
-    if (from + count > text.size())
-        return false;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t u = text.at(i).unicode();
-        const bool digit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-        if (!digit)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 QStringList hexobjectlines(const QStringList& transformed)
@@ -35,24 +23,31 @@ QStringList hexobjectlines(const QStringList& transformed)
     for (int k = 0; k < kObjectWords / kWordsPerLine; ++k)
         lines << QStringLiteral("@") + korvan::inttohex4(k * kWordsPerLine) + zeros;
 
-    for (const QString& record : transformed) {
-        const QString type = record.mid(7, 2);
-        if (type != QStringLiteral("00") && type != QStringLiteral("01"))
+    // Each record at the address its file gives it, extended address taken;
+    // from a line that lies nowhere on (a record changed by hand) nothing
+    // is placed.
+    // (Where the board holds words is the load's and the download's to
+    // judge, heximportspace(): here each record is only placed.)
+    korvan::HexPlacer placer(korvan::HexSpace{{}, true, QStringLiteral("the object"), 1});
+    for (int l = 0; l < transformed.size(); ++l) {
+        const std::optional<korvan::HexRecord> record =
+            korvan::HexRecord::read(transformed.at(l), korvan::HexSum::Recomputed);
+        if (!record)
             continue;
-        if (!hexletters(record, 1, 6))
+        const korvan::HexPlacer::Place place = placer.take(*record, l);
+        if (!place.taken)
+            break;
+        if (!place.data || place.address / 2 >= kObjectWords)
             continue;
-        const int count = korvan::hextobyte(record.mid(1, 2));
-        const int a = korvan::hextoword(record.mid(3, 4)) / 2;
-        if (a >= kObjectWords)
-            continue;
-        for (int k = 0; k < count / 2; ++k) {
+        const int a = int(place.address / 2);
+        for (int k = 0; k < record->count() / 2; ++k) {
             const int word = a + k;
-            const int at = 9 + 4 * k; // 0-based: low byte, then high byte
-            if (word >= kObjectWords || !hexletters(record, at, 4))
+            if (word >= kObjectWords)
                 break;
-            const QString text = (record.mid(at + 2, 2) + record.mid(at, 2)).toUpper();
+            const int high = record->byte(2 * k + 1);
+            const int low = record->byte(2 * k);
             QString& line = lines[word / kWordsPerLine + 1];
-            line.replace(7 + 6 * (word % kWordsPerLine), 4, text);
+            line.replace(7 + 6 * (word % kWordsPerLine), 4, korvan::inttohex4(high << 8 | low));
         }
     }
     return lines;

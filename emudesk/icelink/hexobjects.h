@@ -14,8 +14,10 @@ namespace emudesk {
 // The object text: line 0 empty, then 512 lines "@AAAA" + eight times two
 // blanks and four upper-case hex digits, covering word addresses 0x000 to
 // 0xFFF. Data records ("00") of the transformed lines write their words
-// (high byte first) over the zeros; a record that runs past its line goes on
-// in the next lines; words from 0x1000 on are left out.
+// (high byte first) over the zeros, each at the address its file gives it
+// (extended address records taken); a record that runs past its line goes
+// on in the next lines; words from 0x1000 on are left out, and so is every
+// line from one that lies nowhere (two kinds of extended address) on.
 QStringList hexobjectlines(const QStringList& transformed);
 
 // The code-option text of a chip type, option and choice; empty outside the

@@ -7,6 +7,13 @@
 
 namespace emudesk {
 
+korvan::HexSpace heximportspace()
+{
+    return korvan::HexSpace{{{0x0000, 0x1FFF}, {0x4000, 0xFFFF}}, true,
+        QStringLiteral("the ICE board"),
+        1};
+}
+
 std::optional<int> transformedhighbyte(int w)
 {
     const int high = (w >> 8) & 0xFF;
@@ -85,6 +92,26 @@ int HexTransformer::hexwordvalue(int position)
     return h * 256 + hexbytevalue(position + 2);
 }
 
+std::optional<qint64> HexTransformer::placed(int line, std::optional<int> dataaddress)
+{
+    QString why;
+    const std::optional<korvan::HexRecord> record = korvan::HexRecord::read(hexline, korvan::HexSum::Recomputed, &why);
+    // A data record whose letters are not all hex lies where the extended
+    // address in force puts its address: the reader reports the letter.
+    if (!record && dataaddress)
+        return m_placer.base() + *dataaddress;
+    korvan::HexPlacer::Place place;
+    if (record)
+        place = m_placer.take(*record, line);
+    if (record && place.taken)
+        return place.address;
+    // The file was judged whole before: only a line changed since gets here.
+    write(QStringLiteral("Error: %1\n").arg(record ? place.why : why));
+    hexreaderror = true;
+    echo();
+    return std::nullopt;
+}
+
 int HexTransformer::readhexword()
 {
     if (hexreaderror)
@@ -123,6 +150,10 @@ int HexTransformer::readhexword()
             return -1;
         }
         if (type != 0) {
+            // An extended address moves the data records that follow; a
+            // start address holds no data.
+            if (!placed(m_next - 1, std::nullopt))
+                return -2;
             echo();
             continue;
         }
@@ -152,6 +183,9 @@ int HexTransformer::readhexword()
             hexreaderror = true;
             return -2;
         }
+        const std::optional<qint64> at = placed(m_next - 1, address);
+        if (!at)
+            return -2;
         if (count == 0) {
             // A data record without data holds no word.
             echo();
@@ -159,7 +193,9 @@ int HexTransformer::readhexword()
         }
         hexchecksum = count + (address >> 8) + (address & 0xFF);
         hexwordsleft = count / 2;
-        hexwordaddress = address / 2;
+        // The record's address as its file places it, extended address and
+        // all.
+        hexwordaddress = int(*at / 2);
         hexlineposition = 9;
         hexcolumn = 9;
     }
@@ -188,6 +224,7 @@ void HexTransformer::transform(const QStringList& lines)
 {
     m_lines = lines;
     m_next = 0;
+    m_placer = korvan::HexPlacer(heximportspace());
     m_report.clear();
     hextransform.clear();
     hexline.clear();
@@ -270,7 +307,20 @@ korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension
 
 korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines)
 {
-    return korvan::readUserText(localpath, korvan::UserTextKind::HexFile, lines);
+    QStringList read;
+    korvan::UserTextRead out = korvan::readUserText(localpath, korvan::UserTextKind::HexFile, read);
+    if (!out.ok())
+        return out;
+    // A whole HEX file: its records must also lie where the board takes them.
+    if (const std::optional<korvan::HexFileFault> f = korvan::hexFileFault(read, heximportspace())) {
+        out.outcome = korvan::UserTextRead::Refused;
+        out.fault = korvan::UserTextRead::NoRecord;
+        out.line = f->line;
+        out.error = korvan::lineFault(korvan::userTextName(korvan::UserTextKind::HexFile), f->line, read.value(f->line), f->why);
+        return out;
+    }
+    lines = std::move(read);
+    return out;
 }
 
 HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges)

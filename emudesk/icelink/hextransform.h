@@ -9,6 +9,7 @@
 // errors (base + ".tra") and `hextransformok`. A record whose letters the
 // transform changes is written with the checksum of its new bytes (the
 // board does not check it, but every other reader of the ".ins" does).
+#include "shared/hexrecord.h"
 #include "shared/textfile.h"
 #include "shared/usertext.h"
 
@@ -27,6 +28,16 @@ struct DataRomRange {
     int last = 0;
 };
 using DataRomRanges = std::array<DataRomRange, 3>;
+
+// Where the bytes of a C compiler's HEX file may lie: the ICE board's
+// program memory the download sends (word addresses 0000 to 0FFF, bytes
+// 0000 to 1FFF), and the configuration words from word 2000 on (bytes 4000
+// to FFFF), which the transform reports and leaves out. Extended address
+// records move the addresses that follow; a byte anywhere else (words 1000
+// to 1FFF, which the board does not hold, or past FFFF, where no word of
+// the chip lies) is refused at the load, the line named: the download never
+// sends a file of which it would drop a byte or put one elsewhere.
+korvan::HexSpace heximportspace();
 
 // The new high byte of program word w (0..0x3FFF): the same byte when the
 // class keeps it, nothing for an unknown word.
@@ -61,9 +72,16 @@ private:
     int hexbytevalue(int position);
     int hexwordvalue(int position);
     void echo();
+    // The record of hexline (line `line` of the file) placed: a data
+    // record's address (dataaddress: its own 16-bit address); nothing, the
+    // error reported, when it lies nowhere.
+    [[nodiscard]] std::optional<qint64> placed(int line, std::optional<int> dataaddress);
     void write(const QString& text) { m_report += text; }
 
     DataRomRanges m_ranges;
+    // Where each record lies: the extended addresses move the data records
+    // that follow.
+    korvan::HexPlacer m_placer{heximportspace()};
     QStringList m_lines;
     int m_next = 0;
     QString m_report;
@@ -98,9 +116,10 @@ korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension
 // takes one (the load, the start-up, the reload after the compiler wrote it
 // again, the download's transform): the file judged as a HEX file
 // (korvan::readUserText): its lines when every one is a whole record with
-// the checksum of its bytes and the last is the end record; otherwise
-// Refused (the line named and what is wrong with it) or Missing. Bytes the
-// file's own checksum says are wrong never reach the board.
+// the checksum of its bytes, every record placed in heximportspace() and
+// the last is the end record; otherwise Refused (the line named and what is
+// wrong with it) or Missing. Bytes the file's own checksum says are wrong,
+// or that the board cannot hold where the file puts them, never reach it.
 [[nodiscard]] korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines);
 
 struct HexTransformFiles {

@@ -209,6 +209,8 @@ std::optional<QStringList> ObjTransfer::buildotptransferfile()
         return std::nullopt;
     case OtpTransferImage::BadObjectLine:
         return refuse(objtexts::badObjectLine(image.line, object.value(image.line)));
+    case OtpTransferImage::RecordRefused:
+        return refuse(objtexts::refusedObjectRecord(image.line, object.value(image.line), image.why));
     case OtpTransferImage::ObjectOutside:
         return refuse(objtexts::objectOutsideOtp(image.line, image.first, image.last, *base));
     case OtpTransferImage::NoRecord1152:

@@ -31,6 +31,13 @@ QString badWordLine(int line, const QString& text)
         .arg(text);
 }
 
+QString refusedObjectRecord(int line, const QString& text, const QString& why)
+{
+    return QStringLiteral("OBJ line %1 is no record the OTP image takes: %2:\n%3\n please assembler file again.\n")
+        .arg(line + 1)
+        .arg(why, text);
+}
+
 QString badObjectLine(int line, const QString& text)
 {
     return QStringLiteral("OBJ line %1 is not an Intel HEX record:\n%2\n please assembler file again.\n")

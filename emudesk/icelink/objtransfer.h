@@ -107,6 +107,8 @@ inline const QString defaultVersionRecord = QStringLiteral(":1000000000FF020102F
 inline const QString refusalCaption = QStringLiteral("error message");
 QString badWordLine(int line, const QString& text);
 QString badObjectLine(int line, const QString& text);
+// A record the OTP image cannot take where its file puts it (why).
+QString refusedObjectRecord(int line, const QString& text, const QString& why);
 QString noOtpBase(const QString& cadpath, bool subbody, const QString& motherrom);
 // Where the OTP start address was read: the CAD information file (its path
 // as the keys give it) or, for a sub-body chip, the key motherrom.

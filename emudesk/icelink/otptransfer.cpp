@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/objlines.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/otpimage.h"
@@ -56,6 +57,7 @@ OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList
     // which starts exactly where the next data record would (the base is a
     // multiple of 8).
     const int places = image.recordCount();
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the OTP image")));
     for (int k = 0; k < objectlines.size(); ++k) {
         const QString& line = objectlines.at(k);
         if (line.trimmed().isEmpty())
@@ -66,7 +68,14 @@ OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList
             result.line = k;
             return result;
         }
-        if (rec->isEndRecord() || rec->count == 0)
+        const korvan::HexPlacer::Place place = placer.take(korvan::HexRecord(rec->address, rec->data, rec->type), k);
+        if (!place.taken) {
+            result.status = OtpTransferImage::RecordRefused;
+            result.line = k;
+            result.why = place.why;
+            return result;
+        }
+        if (!place.data || rec->count == 0)
             continue;
         const int first = rec->address;
         const int last = rec->address + rec->count - 1;

@@ -33,6 +33,7 @@ struct OtpTransferImage {
         BaseNotAligned, // not a multiple of 8: the filler would overlap the last data record
         NoObject,       // the object file is empty
         BadObjectLine,  // a line that is not an Intel HEX record
+        RecordRefused,  // a record no 16-bit image takes (an extended address not 0, an unknown type): why
         ObjectOutside,  // object bytes below the base or past 0xFFFF
         NoRecord1152    // chip type 24 with fewer than 1153 data records (base from 0x93F0 up)
     };
@@ -41,11 +42,13 @@ struct OtpTransferImage {
     QStringList lines;      // the finished image (Built only)
     int line = -1;          // the object line at fault
     int first = 0, last = 0; // the addresses it covers (ObjectOutside)
+    QString why;            // RecordRefused
 };
 
 // Builds the image for a chip type, base address and the object file's lines.
-// Empty lines and end records (type 01) are not laid over the image; every
-// other record is, whatever its type.
+// Empty lines are skipped; every record is placed as its file places it
+// (korvan::HexPlacer, 16-bit addresses) and only data records are laid
+// over the image.
 OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList& objectlines);
 
 } // namespace emudesk

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/readbackdump.h"
 
+#include "shared/hexrecord.h"
+
 #include "link/transferend.h"
 
 #include "emudesk/icelink/objlines.h"
@@ -134,11 +136,19 @@ const DumpLayout kWordDump{4, [](int a) { return a < 0x1000 ? 5 : 6; }, wordBand
 
 CompareOutcome compareBytes(const QStringList& download, const QStringList& dump)
 {
-    // Every record but the last line (the end record).
+    // Every record but the last line (the end record), each where its file
+    // places it; a record that lies nowhere (an extended address not 0) or
+    // holds no data has no bytes on the board to compare.
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the download board")));
     for (int k = 0; k + 1 < download.size(); ++k) {
         const std::optional<HexRecordLine> rec = parsehexrecordline(download.at(k));
         if (!rec)
             return missing(k, 0, 0, 0);
+        const korvan::HexPlacer::Place place = placer.take(korvan::HexRecord(rec->address, rec->data, rec->type), k);
+        if (!place.taken)
+            return missing(k, 0, 0, 0);
+        if (!place.data)
+            continue;
         const auto byteAt = [&rec](int m) { return int(quint8(rec->data.at(m))); };
         if (const auto o = compareLine(k, rec->address, int(rec->data.size()), byteAt, kByteDump, dump))
             return *o;

@@ -91,7 +91,7 @@ void touchpreview(QStringList& lines, int chiptype, const QString& functionnumbe
     }
 }
 
-RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* option, int chiptype,
+RomTextJob romtextjob(const korvan::TreeNode* chip, const rigdesk::ChipOptions& options, int chiptype,
                       const QString& touchprogramon)
 {
     RomTextJob job;
@@ -121,7 +121,7 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
     if (const QString local = korvan::localPath(in.optionTemplateShown);
         in.optionTemplateShown.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, in.optionTemplate))
         in.optionTemplate.clear();
-    in.optionItems = rigdesk::optionItems(option);
+    in.options = rigdesk::TakenOptions(options);
     in.fixedOptionText = korvan::downloadedByProgrammer(chiptype, touchprogramon);
     in.optionTextShown = in.fixedOptionText ? korvan::customerOptionFile(chiptype)
                                             : korvan::keyValue(chip, QStringLiteral("confirmletteroption"));

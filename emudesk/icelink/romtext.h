@@ -70,10 +70,10 @@ struct RomTextJob {
     QString maskShown;        // its path as the key names it
 };
 
-// Reads the selected chip's keys, its option template and its options in
-// the option tree (`option`, its node) into a job; paths are mapped to local
-// ones.
-RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* option, int chiptype,
+// Reads the selected chip's keys, its option template and its options
+// (refused with the option tree: the build then builds nothing) into a
+// job; paths are mapped to local ones.
+RomTextJob romtextjob(const korvan::TreeNode* chip, const rigdesk::ChipOptions& options, int chiptype,
                       const QString& touchprogramon);
 
 // The build's touch-pad memory read (chip types 40 and 42, or

@@ -349,9 +349,17 @@ bool RunControl::startwatchread(int chiptype)
         return false;
     startworker([this, chiptype, hold] {
         IceContext worker = context();
-        // The read tells its own end.
-        (void)startmemoryupload(worker, chiptype, shutdownflag());
+        // The read tells its own end. The continuous refresh never goes on
+        // past a read that did not come whole (a short or missing reply, a
+        // port that did not open or went): it ends there, told once by the
+        // read. One that gave way to a command is no failure.
+        const ReadStartResult r = startmemoryupload(worker, chiptype, shutdownflag());
         hold->giveback();
+        const bool failed = r.start == ReadStart::Started
+            ? !r.outcome.whole() && r.outcome.end() != korvan::link::TransferEnd::Stopped
+            : r.start != ReadStart::NoRead && r.start != ReadStart::Busy;
+        if (failed)
+            worker.view.post(UiChange::run(UiCall::StopUserWatchRefresh));
     });
     return true;
 }

@@ -142,7 +142,9 @@ public:
     // --- User watch ----------------------------------------------------------------------
     // The user watch's continuous refresh: a memory read in a worker when
     // the line is free (it gives way to any command that asks for it).
-    // False when the line is held: the refresh reads at a later tick.
+    // False when the line is held: the refresh reads at a later tick. A read
+    // that did not come whole ends the continuous refresh (told once, by the
+    // read).
     [[nodiscard]] bool startwatchread(int chiptype);
 
 private:

@@ -105,15 +105,12 @@ void ExitPath::writeStatusClosed()
     if (!loadStatusFile(m_state, m_prompter, fresh))
         return;
     m_state.statustree.copyFrom(fresh);
-    // A tree read whole holds the key.
+    // A tree read whole holds the key. Only that key is written: the keys
+    // the programmer changed since stay its own.
     (void)m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
-    QString error;
-    if (!m_state.statustree.save(path, &error)) {
-        reportSaveFailure(exittext::kStatusNotSavedCaption, error);
-        return;
-    }
-    if (!korvan::copyFileOverwrite(path, korvan::installPath(QStringLiteral("systemstatusend.dat")), &error))
-        reportSaveFailure(exittext::kStatusNotSavedCaption, error);
+    QString message;
+    if (!m_state.statustree.save(path, &message, korvan::installPath(QStringLiteral("systemstatusend.dat"))))
+        reportSaveFailure(exittext::kStatusNotSavedCaption, message);
 }
 
 } // namespace emudesk

@@ -42,10 +42,10 @@ bool recordProgramFile(EmudeskState& state, const QString& folder, const QString
     if (!chip)
         return false;
     const QString recordedFolder = hasKey(chip, QStringLiteral("filepath")) ? folder : QString();
-    setExistingKey(chip, QStringLiteral("filepath"), folder);
-    setExistingKey(chip, QStringLiteral("fileload"), path);
-    setExistingKey(chip, QStringLiteral("confirmletterbody"), objectPathFor(recordedFolder, path));
-    setExistingKey(chip, QStringLiteral("confirmletteroption"), optionPathFor(recordedFolder, path));
+    (void)setExistingKey(chip, QStringLiteral("filepath"), folder); // a key the chip lacks is not made up
+    (void)setExistingKey(chip, QStringLiteral("fileload"), path); // a key the chip lacks is not made up
+    (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), objectPathFor(recordedFolder, path)); // a key the chip lacks is not made up
+    (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionPathFor(recordedFolder, path)); // a key the chip lacks is not made up
     return saveSelectTree(state, prompter);
 }
 

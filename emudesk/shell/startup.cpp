@@ -302,7 +302,8 @@ void Startup::loadOptionTree()
     const QString path = korvan::installPath(QStringLiteral("opticselect.dat"));
     QString error;
     if (!m_state.microtree.load(path, korvan::treekinds::options, &error)) {
-        m_state.microtree.clear();
+        // Nothing is built from it: every build says why.
+        m_state.microtree.refuse(error);
         korvan::prompts::fileNotRead(m_prompter, path, error);
     }
 }
@@ -391,7 +392,7 @@ void Startup::loadSelectionTree()
     QString error;
     m_selectionLoaded = m_state.selecttree.load(path, korvan::treekinds::selection, &error);
     if (!m_selectionLoaded) {
-        m_state.selecttree.clear();
+        m_state.selecttree.refuse(error);
         korvan::prompts::fileNotRead(m_prompter, path, error);
     }
 }
@@ -443,20 +444,40 @@ void Startup::run()
     // copy the timer watches then names the chip the IDE starts for.
     (void)korvan::mendSelectionPair(m_prompter); // told in the prompter
     loadSelectionTree();
-    // The option tree goes with the selection tree by position: one that
-    // does not (cut short, another installation's) is told, and not used.
+    // The option tree goes with the selection tree by position: a selection
+    // tree cut short at a chip is told as itself and not used (nor ever
+    // written back); an option tree that does not go with it (cut short,
+    // another installation's) is told, and nothing is built from it.
     const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
-    if (const QString why = korvan::optionTreeDisagrees(m_state.microtree, m_state.selecttree, selectTreePath());
+    if (const QString why = korvan::selectionTreeCutShort(m_state.selecttree, m_state.microtree, optionPath);
+        !why.isEmpty()) {
+        korvan::prompts::fileNotRead(m_prompter, selectTreePath(), selectTreePath() + QStringLiteral(": ") + why);
+        m_state.selecttree.refuse(selectTreePath() + QStringLiteral(": ") + why);
+        m_selectionLoaded = false;
+    } else if (const QString why = korvan::optionTreeDisagrees(m_state.microtree, m_state.selecttree, selectTreePath());
         !why.isEmpty()) {
         korvan::prompts::fileNotRead(m_prompter, optionPath, optionPath + QStringLiteral(": ") + why);
-        m_state.microtree.clear();
+        m_state.microtree.refuse(optionPath + QStringLiteral(": ") + why);
     }
     m_clock.sleepMs(18);
     findselectedchip(m_state);
+    // The keys read as numbers and the chip type, judged before any is used:
+    // a chip whose keys cannot be taken is no chip to run for.
+    bool keysRefused = false;
+    if (const QString fault = korvan::chipKeysFault(m_state.selectedchipnode, selectTreePath()); !fault.isEmpty()) {
+        m_prompter.messageBox(korvan::Prompter::Warning, korvan::kKeyFaultCaption,
+            fault + QStringLiteral(" the IDE runs without a chip.\n please correct the key or select a chip in rigdesk.\n"),
+            korvan::Prompter::Ok);
+        m_state.selectedgroupindex = -1;
+        m_state.selectedchipindex = -1;
+        m_state.selectedchipnode = nullptr;
+        m_state.selectedoptionnode = nullptr;
+        keysRefused = true;
+    }
     if (!m_state.selectedchipnode) {
         // No chip type is made up: none of the per-chip tables matches.
         m_state.chiptype = -1;
-        if (m_selectionLoaded)
+        if (m_selectionLoaded && !keysRefused)
             korvan::tellNoChip(m_prompter, m_state.selecttree, selectTreePath(), startuptext::kNoChipRemedy);
     }
     m_state.maincaption = QStringLiteral("Korvan ICE ") + chipText(m_state) + QStringLiteral(" V2.0 ");

@@ -1,27 +1,12 @@
 #include "emudesk/state/chipkeys.h"
 
-#include "chip/maskoption/maskbytes.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/statefiles.h"
 #include "shared/treekinds.h"
 
 namespace emudesk {
-
-void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value)
-{
-    if (!chip)
-        return;
-    for (int i = 0; i < chip->childCount(); ++i) {
-        korvan::TreeNode* key = chip->child(i);
-        if (key->text() != name)
-            continue;
-        if (korvan::TreeNode* v = key->firstChild())
-            v->setText(value);
-        else
-            key->addChild(value);
-    }
-}
 
 bool hasKey(const korvan::TreeNode* chip, const QString& name)
 {
@@ -38,31 +23,19 @@ QString selectTreePath()
     return korvan::installPath(QStringLiteral("icselect.dat"));
 }
 
-void takeMaskKeysFromFile(EmudeskState& state)
+void takeSelectionFileChanges(EmudeskState& state)
 {
-    korvan::TreeNode* chip = state.selectedchipnode;
-    if (!chip)
-        return;
-    korvan::Tree onDisk;
-    if (!onDisk.load(selectTreePath(), korvan::treekinds::selection, nullptr))
-        return;
-    const korvan::TreeNode* there = korvan::chipAt(onDisk, state.selectedgroupindex, state.selectedchipindex);
-    if (!there || there->text() != chip->text())
-        return;
-    for (const QString& key : rigdesk::MaskKeys::keyNames()) {
-        if (const std::optional<QString> value = korvan::readKey(there, key))
-            setExistingKey(chip, key, *value);
-    }
+    (void)korvan::takeFileChanges(state.selecttree, korvan::sharedfiles::selection()); // a save tells a file it cannot read
 }
 
 bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
 {
-    takeMaskKeysFromFile(state);
-    if (!state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter))
-        return false;
+    korvan::StateChange change;
+    change.addTree(state.selecttree, korvan::sharedfiles::selection());
     // Its copy follows, as after a chip selection: the pair never holds two
     // sets of keys, and the copy a running IDE watches is the tree.
-    if (!state.toldtreesaves.saveCopy(state.selecttree, korvan::installPath(QStringLiteral("icselectend.dat")), prompter))
+    change.addCopy(korvan::installPath(QStringLiteral("icselectend.dat")));
+    if (!change.commit(prompter, state.toldtreesaves))
         return false;
     callHook(state.hooks.followselectioncopy);
     return true;

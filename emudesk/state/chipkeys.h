@@ -1,7 +1,8 @@
 #pragma once
-// The selected chip's keys as emudesk writes them back, and the save of the
-// whole selection tree to "icselect.dat".
+// The selected chip's keys as emudesk writes them back, and their save into
+// "icselect.dat".
 #include "emudesk/state/emudeskstate.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 namespace korvan {
@@ -10,24 +11,26 @@ class Prompter;
 
 namespace emudesk {
 
-// Sets the value of every key node of chip named name. A key that the chip
-// lacks is not written (unlike korvan::writeKey, which adds it).
-void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+// Sets the value of every key node of chip named name (selectiontree.h). A
+// key that the chip lacks is not written (unlike korvan::writeKey, which
+// adds it).
+using korvan::setExistingKey;
 [[nodiscard]] bool hasKey(const korvan::TreeNode* chip, const QString& name);
 
 // The local path of "icselect.dat".
 QString selectTreePath();
-// Copies into the selected chip in memory the keys its mask-option bytes are
-// built from (the clock keys and the OTP lock) as "icselect.dat" holds them
-// now. The programmer writes those keys, with the mask-option file they give,
-// while the IDE runs: the IDE's copy of them may be old. Nothing changes when
-// the file cannot be read or holds another chip at the selected chip's place.
-void takeMaskKeysFromFile(EmudeskState& state);
-// Saves selecttree whole, its mask keys first taken from the file (so a save
-// of the IDE never puts back a clock or lock the programmer changed), and
-// then its copy "icselectend.dat" as a chip selection does; a failure is
-// told through the prompter once, not again at every save, until the file
-// is written again.
+// Brings selecttree up to "icselect.dat" as it is now: every key the
+// programmer (or another program) changed there since the IDE read or wrote
+// it, and that the IDE has not changed, is taken (statefiles.h): the clock
+// keys and OTP lock a ROM text's mask bytes are built from, among others.
+// A file that cannot be read leaves the tree as it is.
+void takeSelectionFileChanges(EmudeskState& state);
+// Saves the keys the IDE changed in selecttree, each into "icselect.dat" as
+// it is now (a key the programmer wrote since stays the programmer's: the
+// IDE never writes a key it did not change), and with it the copy
+// "icselectend.dat" as a chip selection does, both or neither; a failure
+// is told through the prompter once, not again at every save, until the
+// file is written again.
 [[nodiscard]] bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
 // Saves one of the C project's trees to the path its key names (see
 // dataPath); a failure is told once for that path, until it saves again.

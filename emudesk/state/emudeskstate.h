@@ -12,6 +12,7 @@
 #include "emudesk/state/workerstops.h"
 
 #include "shared/statusfile.h"
+#include "shared/statefiles.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
 
@@ -39,6 +40,20 @@ enum class AsmErrorSearch {
     FourBit,        // findasmerror4bit: the 4-bit assembler's listing
     Risc8bit,       // findasmerror8bitrisc: the 8-bit RISC assembler's listing
     Risc8bitFirst,  // findfirstasmerror8bitrisc: the first search after a failed 8-bit assembly
+};
+
+// What an assembly path does with the breakpoints the board holds when its
+// back end has shown the new listing. Neither empties the table while the
+// board keeps its slots.
+enum class AssembledBreakpoints {
+    // The built-in assemblers: the board keeps them; the listing marks every
+    // line that holds one of their addresses, and the addresses no line
+    // holds are told once.
+    KeepOnLines,
+    // The table assembler: a new program starts without breakpoints, cleared
+    // on the board with the frames "BP clear on screen and HW ICE" sends
+    // (the table follows the board's answers), told once.
+    ClearOnBoard,
 };
 
 // Calls into subsystems that are built later. The program sets every one
@@ -99,8 +114,11 @@ struct ShellHooks {
     // it reads romtootp and romafterassembly and at its end enables the
     // Assembler menu and the download commands again.
     std::function<void()> startobjandrombuild;
-    // Empties the breakpoint table and the pass-count window.
-    std::function<void()> clearbreakpointtable;
+    // The breakpoints once an assembly's back end has shown its listing
+    // (after a failed assembly too): the listing marks the board's
+    // breakpoints again, and the rule of the path says what becomes of those
+    // the new program may not hold.
+    std::function<void(AssembledBreakpoints)> breakpointsafterassembly;
     // The system timer's look at "icselectend.dat" at once: after the IDE
     // saved that copy itself, its own check copy follows within the same
     // command, not at a later second's poll.
@@ -228,9 +246,9 @@ public:
     ShellHooks hooks;
 
     // --- trees and lists held by the hidden stores --------------------------
-    korvan::Tree selecttree;             // "icselect.dat" (pwatch)
+    korvan::SharedStateTree selecttree;  // "icselect.dat" (pwatch)
     korvan::Tree nametree;               // C-mode name tree (pwatch)
-    korvan::Tree microtree;              // "opticselect.dat"
+    korvan::SharedStateTree microtree;   // "opticselect.dat"
     korvan::StatusFile statustree;       // "systemstatus.dat"
     // What is wrong with "systemstatus.dat": the start-up, the timer, the
     // COM test and the close read it, and tell a problem once between them.

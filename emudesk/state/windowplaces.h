@@ -71,7 +71,7 @@ constexpr qint64 kWindowPlacesMaxBytes = 64 * 1024;
 // "icwinpos.dat" as its reader takes it (korvan::StateLines::load): at
 // most kWindowPlacesMaxBytes, text the IDE writes (UTF-8), lines judged by
 // judgeMdiPlaces.
-inline constexpr korvan::TreeKind kMdiPlacesKind{"a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, nullptr};
+inline constexpr korvan::TreeKind kMdiPlacesKind{"a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, nullptr, false};
 // What is wrong with the lines of "icwinpos.dat" as a reason ("it holds 1
 // line, a window-place file 25"); empty for good ones: 25 lines, each a
 // decimal number, each window's state code 0, 1 or 2, its top and left
@@ -87,7 +87,7 @@ QString judgeCWindowPlaces(const korvan::Tree& tree);
 // "icwinposinc.dat" as its reader takes it (korvan::Tree::load): at most
 // kWindowPlacesMaxBytes, text the IDE writes (UTF-8), the shape above.
 inline constexpr korvan::TreeKind kCWindowPlacesKind{
-    "a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, &judgeCWindowPlaces};
+    "a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, &judgeCWindowPlaces, false};
 
 // "icwinposinc.dat": the list node (fourth node in tree order), or nullptr.
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree);

@@ -457,7 +457,15 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         // whatever is queued.
         const ReadExchange x = normalread(m_rc.link(), ticks, frame, receivecap::large, NormalHandshakeForm::read(), stopped);
         // 10.-11. Whatever is queued is stored and listed, even after a stop
-        // or the bound (a byte that did not come as "--").
+        // or the bound (a byte that did not come as "--"). The short pass
+        // that ends a read is listed whatever the pacing: an earlier pass's
+        // list never stands for it.
+        const bool stoppedhere =
+            x.handshake != HandshakeEnd::PortLost && (x.handshake == HandshakeEnd::Stopped || stopped());
+        if (!stoppedhere && !listing && x.reply.ok() && !x.silent() && x.reply.bytes.size() < entry.used) {
+            setlist({});
+            listing = true;
+        }
         if (x.handshake != HandshakeEnd::PortLost && x.reply.ok()) {
             store(entry, x.reply.bytes, fullbytes, listing);
             listing = false;
@@ -465,18 +473,14 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         // A stop ends the read; a lost port, a board that sent nothing
         // within the bound, or more than a reply holds, ends it with its
         // message (a continuous read too: it does not go on without a word).
-        if (x.handshake != HandshakeEnd::PortLost && (x.handshake == HandshakeEnd::Stopped || stopped())) {
+        if (stoppedhere) {
             outcome.stop();
             break;
         }
-        if (!meetexchange(outcome, x, receivecap::large))
-            break;
         // A short reply ends the read, a continuous one too: told once, the
         // bytes that did not come shown as not read.
-        if (x.reply.bytes.size() < entry.used) {
-            outcome.shortreply();
+        if (meetpass(outcome, x, entry.used, receivecap::large) != PassReply::Whole)
             break;
-        }
         if (!runstop())
             outcome.addDone();
         // 12.
@@ -488,7 +492,7 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
     // A single read that did not get its pass was stopped; a continuous
     // read ends only by its Stop (or its board's failure, a short reply
     // among them).
-    if (passcount < 1 && outcome.shortreplies() == 0)
+    if (passcount < 1 && !outcome.broken())
         outcome.stop();
     return outcome;
 }

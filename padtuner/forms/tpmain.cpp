@@ -139,7 +139,8 @@ void Tpmain::buildWindow()
     customerpanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     customerpanel->setFrameShape(QFrame::Panel);
     customerLayout->addWidget(customerpanel);
-    auto* filetext = new QLabel(customerpanel);
+    // The configuration in use, by its path.
+    auto* filetext = new PathLabel(customerpanel);
     filetext->setObjectName(QStringLiteral("filetext"));
     filetext->move(496, 16);
     auto* versiondatetext = new QLabel(customerpanel);
@@ -187,10 +188,11 @@ void Tpmain::buildWindow()
         l->setContentsMargins(2, 2, 2, 2);
         return l;
     };
-    auto* sourcePanel = new QGroupBox(obj);
+    // Each panel's caption is its object's path.
+    auto* sourcePanel = new PathPanel(obj);
     sourcePanel->setObjectName(QStringLiteral("sourceobjpanel"));
     panelLayout(sourcePanel)->addWidget(m_objedit = objectView(kObjEdit, sourcePanel));
-    auto* insertPanel = new QGroupBox(obj);
+    auto* insertPanel = new PathPanel(obj);
     insertPanel->setObjectName(QStringLiteral("insertobjpanel"));
     panelLayout(insertPanel)->addWidget(m_insertobjedit = objectView(kInsertObjEdit, insertPanel));
     // Each view shows a whole word line: the address and eight words.

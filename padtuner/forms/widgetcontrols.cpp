@@ -5,9 +5,68 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalBlocker>
 
 namespace padtuner {
+
+namespace {
+
+// The path as it fits `room` pixels: whole, or cut in its middle.
+QString fittedPath(const QFontMetrics& metrics, const QString& path, int room)
+{
+    return metrics.horizontalAdvance(path) <= room ? path : metrics.elidedText(path, Qt::ElideMiddle, qMax(room, 0));
+}
+
+} // namespace
+
+void PathPanel::setPath(const QString& path)
+{
+    m_path = path;
+    setToolTip(path);
+    fit();
+}
+
+QSize PathPanel::minimumSizeHint() const
+{
+    // What the contents need (the frame and the caption's height included),
+    // not the caption's width.
+    return QWidget::minimumSizeHint();
+}
+
+void PathPanel::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    fit();
+}
+
+void PathPanel::fit()
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown =
+        fittedPath(metrics, m_path, contentsRect().width() - 2 * metrics.horizontalAdvance(QLatin1Char(' ')));
+    if (shown != title())
+        setTitle(shown);
+}
+
+void PathLabel::setPath(const QString& path)
+{
+    m_path = path;
+    setToolTip(path);
+    // The room from the label to the screen's right edge, the window's
+    // frame, the panel's border and a blank's breadth either side aside: the
+    // window placed at the screen's left, or where it stands once shown (a
+    // shown window keeps its place, so the label never widens it past the
+    // screen's edge).
+    QWidget* w = window();
+    const QRect avail = w->screen()->availableGeometry();
+    const int shift = w->isVisible() ? qMax(0, w->frameGeometry().x() - avail.x()) : 0;
+    const int spare = w->frameGeometry().width() - w->width() + 2 * frameWidth() + 2 * margin()
+        + 4 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int room = avail.width() - shift - mapTo(w, QPoint(0, 0)).x() - spare;
+    setText(fittedPath(fontMetrics(), path, room));
+    resize(sizeHint().width(), height());
+}
 
 QString WidgetControl::name() const
 {
@@ -38,23 +97,31 @@ bool WidgetControl::enabled() const
 
 void WidgetControl::setCaption(const QString& text)
 {
-    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
+    if (auto* path = dynamic_cast<PathLabel*>(m_widget.data())) {
+        path->setPath(text);
+    } else if (auto* label = qobject_cast<QLabel*>(m_widget)) {
         label->setText(text);
         // A label placed by hand grows with its caption.
         if (label->parentWidget() && !label->parentWidget()->layout())
             label->resize(qMax(label->width(), label->sizeHint().width()), label->height());
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
         button->setText(text);
+    else if (auto* panel = dynamic_cast<PathPanel*>(m_widget.data()))
+        panel->setPath(text);
     else if (auto* group = qobject_cast<QGroupBox*>(m_widget))
         group->setTitle(text);
 }
 
 QString WidgetControl::caption() const
 {
+    if (auto* path = dynamic_cast<const PathLabel*>(m_widget.data()))
+        return path->path();
     if (auto* label = qobject_cast<QLabel*>(m_widget))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
         return button->text();
+    if (auto* panel = dynamic_cast<const PathPanel*>(m_widget.data()))
+        return panel->path();
     if (auto* group = qobject_cast<QGroupBox*>(m_widget))
         return group->title();
     return QString();

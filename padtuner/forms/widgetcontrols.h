@@ -3,6 +3,8 @@
 // items, texts and flags through these, the user sees the widgets.
 #include "padtuner/controls.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 
 class QComboBox;
@@ -10,6 +12,40 @@ class QListWidget;
 class QWidget;
 
 namespace padtuner {
+
+// The captions that name a file (the configuration in use, the object
+// page's panels): the path whole while it fits the room the control has,
+// else cut in its middle, with the whole path as the control's tip. Such a
+// control never takes more room for the path than the screen has, so a long
+// installation or project folder does not widen the window past it.
+//
+// A panel: its width follows its contents, never the path.
+class PathPanel : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    void setPath(const QString& path);
+    const QString& path() const { return m_path; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    QString m_path;
+};
+
+// A label placed by hand: it grows with the path, as any caption does, as
+// far as its window can grow on the screen.
+class PathLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setPath(const QString& path);
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
 
 // A label, button, panel or text: caption and flags. "visible" is the
 // control's own flag (not hidden), whether or not its page is on screen.

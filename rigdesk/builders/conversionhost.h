@@ -3,6 +3,10 @@
 // the selected chip in both trees, saving the trees, the transfer state, the
 // chip selection they re-run and the download window they fill. The shell
 // implements it over its state; tests implement it over their own trees.
+#include "chip/maskoption/maskbytes.h"
+#include "shared/textfile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +26,9 @@ public:
     // option tree (either may be null when nothing is selected).
     virtual korvan::TreeNode* selectedchipnode() = 0;
     virtual korvan::TreeNode* selectedoptionnode() = 0;
+    // The selected chip's options as a build of mask-option bytes takes
+    // them: refused when the option tree was.
+    virtual ChipOptions chipOptions() = 0;
     // The selected chip's "confirmid" as the shell holds it.
     virtual QString chiptype() const = 0;
     virtual void setChiptype(const QString& chiptype) = 0;
@@ -29,14 +36,23 @@ public:
     // True while any of the port transfer threads runs (downloads and
     // uploads of circuits, bodies, OTP programs and mask options).
     [[nodiscard]] virtual bool portTransferRunning() const = 0;
-    // Copies the IDE's keys of the selected chip from disk into memory.
+    // Takes into memory the keys another program (the IDE) changed in the
+    // selection tree's file since.
     virtual void reloadselectedfilekeys() = 0;
-    // Save the selection tree whole; false when the save failed (reported).
-    [[nodiscard]] virtual bool saveSelectionTree() = 0;
-    // Save the option tree and the selected chip's mask-option file it
-    // gives as one change, both or neither; false when neither was saved
-    // (reported once).
-    [[nodiscard]] virtual bool saveOptionChange() = 0;
+    // The keys the programmer changed in the selection tree saved into its
+    // file as it is, with files (written before it; an object file a
+    // command made) and the mask-option file the trees give, all or none;
+    // false when nothing was saved (told once, in one box naming the files
+    // and saying whatNotDone).
+    [[nodiscard]] virtual bool saveSelectionTree(
+        const QString& whatNotDone = QString(), const QList<korvan::FileBytes>& files = {}) = 0;
+    // The option tree and the selection tree (the choices and keys the
+    // programmer changed), files and the selected chip's mask-option file
+    // the mask-option build then makes, as one change, all or none; false
+    // when nothing was saved (told once, in one box naming the files and
+    // saying whatNotDone).
+    [[nodiscard]] virtual bool saveOptionChange(
+        const QString& whatNotDone = QString(), const QList<korvan::FileBytes>& files = {}) = 0;
     // Runs the chip selection of the chosen chip with the conversion lists
     // kept, then the mask-option build.
     virtual void reselectKeepingLists() = 0;

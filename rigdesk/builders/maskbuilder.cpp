@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskbuilder.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/state/chipkeys.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
@@ -126,7 +127,7 @@ struct BodyEffects {
 
     const TreeNode* item(int k) const
     {
-        return input.selectedoptionnode ? input.selectedoptionnode->child(k) : nullptr;
+        return input.options.node() ? input.options.node()->child(k) : nullptr;
     }
     [[nodiscard]] static bool isMarked(const TreeNode* item, int choice)
     {
@@ -199,7 +200,7 @@ struct BodyEffects {
     {
         if (!cad)
             return;
-        if (input.selectedoptionnode && input.selectedoptionnode->childCount() > 0)
+        if (input.options.node() && input.options.node()->childCount() > 0)
             cad->insert(body.lvr->line, isMarked(item(0), 0) ? body.lvr->enableText : body.lvr->disableText);
         const QString local = korvan::localPath(cadPath);
         QString error;
@@ -303,6 +304,14 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         return result;
     }
 
+    // No byte from no options.
+    if (!input.options.refusal().isEmpty()) {
+        prompter.messageBox(Prompter::Warning, QStringLiteral("mask option"), optionsRefusedText(input.options.refusal()),
+            Prompter::Ok);
+        result.optionsRefused = true;
+        return result;
+    }
+
     const TreeNode* chip = input.selectedchipnode;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
@@ -335,8 +344,13 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         reportOutside(prompter, state.maskoptionpath);
         return result;
     }
-    if (!korvan::readTextLines(local, lines, &error)) {
-        prompter.messageBox(Prompter::Warning, kNotFoundCaption, error, Prompter::Ok);
+    // A file that is no mask-option file (a huge one is refused unread) is
+    // told once and left as it is.
+    if (const MaskFileRead read = readMaskOptionFile(local, lines); !read.ok()) {
+        if (read.outcome == MaskFileRead::Refused)
+            tellMaskFileRefused(prompter, state.maskoptionpath, read);
+        else
+            prompter.messageBox(Prompter::Warning, kNotFoundCaption, read.error, Prompter::Ok);
         return result;
     }
     if (lines.isEmpty())
@@ -345,7 +359,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     // The bytes, from the options in memory and the chip's keys.
     MaskKeys keys = MaskKeys::ofChip(chip);
     keys.otpLock = input.otplockflag != 0;
-    const MaskLines built = buildMaskLines(chipType, lines, MaskChoices::ofOptionNode(input.selectedoptionnode), keys);
+    const MaskLines built = buildMaskLines(chipType, lines, MaskChoices::ofOptionNode(input.options.node()), keys);
     switch (built.fault) {
     case MaskLines::Fault::None:
         break;
@@ -371,7 +385,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         warnTimerClock(chipType, built.clockPair->first, built.clockPair->second, prompter);
 
     // The LCD graph's option facts of this chip come with its option bytes.
-    state.lcdfacts.readFrom(chipType, input.selectedoptionnode);
+    state.lcdfacts.readFrom(chipType, input.options.node());
     std::optional<BodyEffects> effects;
     if (const MaskBody* body = maskBodyFor(chipType)) {
         effects.emplace(*body, input, state, prompter, result, cadPath, confirmPath);
@@ -395,7 +409,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     if (effects)
         effects->saveOptionCad();
     QStringList saved;
-    if (QFileInfo(local).isFile() && korvan::readTextLines(local, saved)) {
+    if (QFileInfo(local).isFile() && readMaskOptionFile(local, saved).ok()) {
         result.lines = saved;
         result.shown = true;
     } else {

@@ -13,7 +13,7 @@
 //     rigdesk::MaskBuildInput in;
 //     in.chiptype = chiptype;                       // "confirmid" as decimal text
 //     in.selectedchipnode = selectedchipnode;       // keys, in memory
-//     in.selectedoptionnode = selectedoptionnode;   // items, in memory
+//     in.options = ChipOptions(microtree, selectedoptionnode);   // items, in memory
 //     in.otplockflag = otplockflag;
 //     in.touchprogramonvalue = touchprogramonvalue;
 //     const auto r = rigdesk::buildmaskoption(in, maskState, prompter);
@@ -24,6 +24,7 @@
 // A few chip types write the clock keys of the selected chip themselves
 // (in memory, in selectedchipnode) and then ask for the selection tree to be
 // saved through in.saveselecttree, before the mask-option file is saved.
+#include "chip/maskoption/maskbytes.h"
 #include "rigdesk/state/maskbuildstate.h"
 
 #include <QByteArray>
@@ -49,7 +50,9 @@ struct MaskBuildInput {
     // Its keys in the selection tree. Chip types 66, 73 and 78 may change
     // the values of its "clock source" and "clock number" keys.
     korvan::TreeNode* selectedchipnode = nullptr;
-    const korvan::TreeNode* selectedoptionnode = nullptr; // its items in the option tree (may be null)
+    // Its items in the option tree: a refused tree (none given, too) builds
+    // nothing, told in one box.
+    ChipOptions options;
     std::uint8_t otplockflag = 0;                        // 1 when "otplock" is not 0
     QString touchprogramonvalue;                         // its "touchprogramon" value
     // The selection tree (holding selectedchipnode) is to be saved: called
@@ -69,6 +72,9 @@ struct MaskBuildInput {
 
 struct [[nodiscard]] MaskBuildResult {
     QString maskoptionpath;   // the path the run used (Windows form)
+    // The option tree was refused: nothing was built, and the change the
+    // build was run for is not to be saved either (told).
+    bool optionsRefused = false;
     bool built = false;       // the lines were built and their save tried
     bool saved = false;       // the file was written
     // The saved file was read back: put lines on the "Mask Option" page

@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskoptionhook.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/state/shellviews.h"
@@ -23,7 +24,7 @@ MaskBuildInput maskInput(RigdeskState& state)
     MaskBuildInput input;
     input.chiptype = state.chiptype;
     input.selectedchipnode = state.selectedchipnode;
-    input.selectedoptionnode = state.selectedoptionnode;
+    input.options = ChipOptions(state.microtree, state.selectedoptionnode);
     // The lock of the chip built, whichever chip the flag was set for last
     // (the chip selection sets it after its own builds).
     input.otplockflag = selectedMaskKeys(state).otpLock ? 1 : 0;
@@ -31,7 +32,9 @@ MaskBuildInput maskInput(RigdeskState& state)
     return input;
 }
 
-void runBuild(RigdeskState& state, const MaskBuildInput& input)
+// The build's run, its result carried out on the state and the windows;
+// whether it refused its options.
+[[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
 {
     // The option click of the chip types that warn about the fsys clock
     // asks the build for that warning; each build reads it once.
@@ -57,16 +60,7 @@ void runBuild(RigdeskState& state, const MaskBuildInput& input)
     }
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));
-}
-
-QList<QPair<QString, std::optional<QString>>> keyValues(const korvan::TreeNode* chip)
-{
-    QList<QPair<QString, std::optional<QString>>> out;
-    for (int i = 0; chip && i < chip->childCount(); ++i) {
-        const korvan::TreeNode* key = chip->child(i);
-        out.append({key->text(), key->firstChild() ? std::optional<QString>(key->firstChild()->text()) : std::nullopt});
-    }
-    return out;
+    return !result.optionsRefused;
 }
 
 // The records of two files that differ, for the user to see.
@@ -85,13 +79,9 @@ QString differingRecords(const QStringList& was, const QStringList& built)
 
 } // namespace
 
-MaskSourceChange::MaskSourceChange(RigdeskState& state, MaskTrees alreadyChanged)
+MaskSourceChange::MaskSourceChange(RigdeskState& state, const QString& whatNotDone)
     : m_state(state),
-      m_named(alreadyChanged),
-      m_chip(state.selectedchipnode),
-      m_options(state.selectedoptionnode),
-      m_keys(keyValues(state.selectedchipnode)),
-      m_marks(state.selectedoptionnode),
+      m_whatNotDone(whatNotDone),
       m_hoscsource(state.hoscsource),
       m_hoscnumber(state.hoscnumber),
       m_loscnumber(state.loscnumber),
@@ -99,36 +89,52 @@ MaskSourceChange::MaskSourceChange(RigdeskState& state, MaskTrees alreadyChanged
       m_otplockflag(state.otplockflag),
       m_builder(state.maskbuilder)
 {
+    m_selection.copyFrom(state.selecttree);
+    m_options.copyFrom(state.microtree);
 }
 
-bool MaskSourceChange::save()
+bool MaskSourceChange::save(bool withSelectionCopy, bool build)
 {
     RigdeskState& s = m_state;
-    MaskTrees named = m_named;
-    if (keyValues(s.selectedchipnode) != m_keys)
-        named |= MaskTree::Selection;
-    if (!(OptionMarks(s.selectedoptionnode) == m_marks))
-        named |= MaskTree::Options;
-
-    bool tried = false;
+    korvan::StateChange change(m_whatNotDone);
+    for (const korvan::FileBytes& f : std::as_const(m_files))
+        change.addFile(f);
+    addMaskSources(change, s, withSelectionCopy);
     bool saved = false;
-    MaskBuildInput input = maskInput(s);
-    // Clock keys a body writes go into the selection tree, which is then
-    // saved with the file they give.
-    input.saveselecttree = [&named] {
-        named |= MaskTree::Selection;
-        return true;
-    };
-    input.saveTogether = [&](const korvan::DataPath& target, const QByteArray& bytes) {
-        tried = true;
-        saved = saveMaskSources(s, named, MaskFileBytes{target, bytes});
-        return saved;
-    };
-    runBuild(s, input);
-    // No mask-option file built (none, or one the build refused and told):
-    // the trees are the change, saved with what they give where they do.
-    if (!tried)
-        saved = named ? saveMaskSources(s, named) : true;
+    if (!change.begin()) {
+        change.tellFailure(s.prompter, s.toldtreesaves);
+    } else if (!build) {
+        addMaskFileIfDiffers(change, s);
+        saved = change.commit(s.prompter, s.toldtreesaves);
+    } else {
+        bool tried = false;
+        MaskBuildInput input = maskInput(s);
+        // Clock keys a body writes go into the selection tree in memory,
+        // which the change then saves with the file they give.
+        input.saveselecttree = [] { return true; };
+        input.saveTogether = [&](const korvan::DataPath& target, const QByteArray& bytes) {
+            tried = true;
+            QString why;
+            if (!addBuiltMaskFile(change, MaskFileBytes{target, bytes}, why)) {
+                change.cancel();
+                (void)s.toldtreesaves.settle(false, korvan::localDataPath(target), why, s.prompter); // told once
+                return false;
+            }
+            saved = change.commit(s.prompter, s.toldtreesaves);
+            return saved;
+        };
+        if (!runBuild(s, input)) {
+            // Built from no options: nothing of the change is saved (the
+            // build told why).
+            change.cancel();
+        } else if (!tried) {
+            // No mask-option file built (none, or one the build refused and
+            // told): the trees are the change, saved with what they give
+            // where they do.
+            addMaskFileIfDiffers(change, s);
+            saved = change.commit(s.prompter, s.toldtreesaves);
+        }
+    }
     if (!saved)
         restore();
     return saved;
@@ -137,22 +143,8 @@ bool MaskSourceChange::save()
 void MaskSourceChange::restore()
 {
     RigdeskState& s = m_state;
-    if (korvan::TreeNode* chip = m_chip.get(); chip && chip == s.selectedchipnode.get()) {
-        for (int i = 0; i < chip->childCount() && i < m_keys.size(); ++i) {
-            korvan::TreeNode* key = chip->child(i);
-            if (key->text() != m_keys.at(i).first)
-                continue;
-            const std::optional<QString>& value = m_keys.at(i).second;
-            if (!value)
-                key->removeChildren();
-            else if (korvan::TreeNode* v = key->firstChild())
-                v->setText(*value);
-            else
-                key->addChild(*value);
-        }
-    }
-    if (korvan::TreeNode* options = m_options.get(); options && options == s.selectedoptionnode.get())
-        m_marks.restore(options);
+    korvan::syncTree(s.selecttree, m_selection);
+    korvan::syncTree(s.microtree, m_options);
     s.hoscsource = m_hoscsource;
     s.hoscnumber = m_hoscnumber;
     s.loscnumber = m_loscnumber;
@@ -167,15 +159,22 @@ void buildmaskoption(RigdeskState& state)
     (void)change.save(); // a failure is told once and the clock keys it wrote are put back
 }
 
-bool saveOptionChange(RigdeskState& state)
+bool saveOptionChange(RigdeskState& state, const QString& whatNotDone)
 {
-    MaskSourceChange change(state, MaskTree::Options);
+    MaskSourceChange change(state, whatNotDone);
     return change.save();
 }
 
 void mendMaskOption(RigdeskState& state)
 {
-    const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
+    // The files as no change of the IDE's is half way through them.
+    const korvan::StateFilesLock lock;
+    MaskFileRead read;
+    const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
+    // A file that is no mask-option file is told once, as the start finds
+    // it, and left as it is.
+    tellMaskFileRefused(state.prompter, korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath"))
+            + QLatin1Char('\\') + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask")), read);
     if (!file || !file->differs())
         return;
     QString error;

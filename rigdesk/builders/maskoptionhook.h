@@ -21,41 +21,47 @@ namespace rigdesk {
 // the chip (its clock keys, its OTP lock), a choice of its options, or
 // nothing (a build of its own, which may write clock keys itself).
 //
-//     MaskSourceChange change(state);        // the sources as the files hold them
+//     MaskSourceChange change(state, "The option is not chosen.");  // the sources as they are
 //     ... write the key or the choice in memory ...
 //     if (!change.save())                    // told once; memory put back
 //         show the widgets from state again;
 class MaskSourceChange {
 public:
-    // alreadyChanged: trees the caller changed before making this object
-    // (saved whatever this object sees; the caller puts its own change back).
-    explicit MaskSourceChange(RigdeskState& state, MaskTrees alreadyChanged = {});
+    // whatNotDone: what the one box of a failed save says was not done.
+    explicit MaskSourceChange(RigdeskState& state, const QString& whatNotDone = QString());
     MaskSourceChange(const MaskSourceChange&) = delete;
     MaskSourceChange& operator=(const MaskSourceChange&) = delete;
 
-    // The mask-option build run on the trees in memory, and its file saved
-    // with the trees that changed (the selection tree too when the build
-    // wrote clock keys into it), all or none. False when nothing was saved:
-    // the failure told once, and the selected chip's keys and choices, the
-    // clock and OTP values and the builder's state put back as this object
-    // found them, so the widgets show what the files hold.
-    [[nodiscard]] bool save();
+    // The mask-option build run on the trees in memory once they took what
+    // the IDE wrote into the files since, and its file saved with the keys
+    // and choices the programmer changed (the clock keys the build may
+    // write too), all or none. withSelectionCopy: the selection tree's copy
+    // is saved with them (a chip selection). False when nothing was saved:
+    // the failure told once (or the build's refusal told by it), and both
+    // trees, the clock and OTP values and the builder's state put back as
+    // this object found them, so the widgets show what the files hold.
+    // build false: no build runs (nothing changed that its side effects
+    // follow); the mask-option file is saved with the trees when they give
+    // it other bytes than it holds.
+    [[nodiscard]] bool save(bool withSelectionCopy = false, bool build = true);
+    // A file saved with the change, before the trees (an object file a
+    // command made with it).
+    void addFile(const korvan::FileBytes& file) { m_files.append(file); }
 
 private:
     void restore();
 
     RigdeskState& m_state;
-    MaskTrees m_named;
-    korvan::NodeRef m_chip;
-    korvan::NodeRef m_options;
-    QList<QPair<QString, std::optional<QString>>> m_keys;  // the chip's keys: name, value
-    OptionMarks m_marks;
+    QString m_whatNotDone;
+    korvan::Tree m_selection;  // the trees as this object found them
+    korvan::Tree m_options;
     int m_hoscsource = 0;
     int m_hoscnumber = 0;
     int m_loscnumber = 0;
     int m_otplockvalue = 0;
     quint8 m_otplockflag = 0;
     MaskBuilderState m_builder;
+    QList<korvan::FileBytes> m_files;
 };
 
 // A build with no change of the caller's (Download, Upload LCD): its file
@@ -67,7 +73,7 @@ void buildmaskoption(RigdeskState& state);
 // failure told once. False when neither was saved: the caller puts the
 // options in memory back as they were. (Without a mask-option file to
 // build, the option tree is saved alone.)
-[[nodiscard]] bool saveOptionChange(RigdeskState& state);
+[[nodiscard]] bool saveOptionChange(RigdeskState& state, const QString& whatNotDone = QString());
 
 // At the programmer's start: the selected chip's mask-option file as its
 // options and keys give it. A file that says otherwise (an option change cut

@@ -66,62 +66,76 @@ void ObjAndRom::clearLists(bool withMap)
 
 void ObjAndRom::objandopttoromClick()
 {
-    korvan::Prompter& p = m_host.prompter();
-    const int t = m_host.chiptype().toInt();
-    const bool touch = m_host.touchprogramonvalue() == QLatin1String("true");
-    if (korvan::downloadedByProgrammer(t, m_host.touchprogramonvalue())) {
-        const QString path = korvan::customerOptionFile(t);
-        QStringList lines;
-        if (readUserFile(korvan::localPath(path), korvan::UserTextKind::OptionFile,
-                QStringLiteral("open file for confirm option not found"), lines, path)) {
-            tempedit = lines;
-            m_optionshown = path;
-            optionlinecount = int(lines.size());
-            cadmapeditbox = lines.mid(0, lines.size() - 1);
-        }
-        menuoptionfileEnabled = false;
-        const korvan::TreeNode* chip = m_host.selectedchipnode();
-        if (korvan::touchPadOptionChip(t, m_host.touchprogramonvalue())) {
-            menucodefileEnabled = false;
-            menufileEnabled = false;
-            const QString body = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));
-            QStringList objLines;
-            if (readUserFile(korvan::localPath(body), korvan::UserTextKind::ObjectFile,
-                    QStringLiteral("open file for *.obj not found"), objLines, body)) {
-                const ObjectLines object =
-                    readObjectLines(objLines, korvan::keyValue(chip, QStringLiteral("bodytype")) == QLatin1String("1"));
-                if (object.ok()) {
-                    cadsourceeditbox = object.lines;
-                    panel3Caption = korvan::shownPath(body);
-                } else {
-                    p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
-                        objectLinesFault(object, objLines, body) + QStringLiteral("\nThe object file is not loaded."),
-                        korvan::Prompter::Ok);
-                }
-            }
-        }
-        if (t == 40 || touch) {
-            const QString function = korvan::keyValue(chip, QStringLiteral("function number"));
-            const QString checksum = korvan::keyValue(chip, QStringLiteral("selectchecksum"));
-            // A list too short for the line (no customer option file) is
-            // left as it is.
-            auto patch = [this](int line, int position, int count, const QString& text) {
-                if (line < cadmapeditbox.size())
-                    cadmapeditbox[line] = replaceAt(cadmapeditbox[line], position, count, text);
-            };
-            if (t == 40) {
-                patch(9, 17, 1, function);
-                patch(10, 26, 4, checksum);
-            } else if (t == 42) {
-                patch(17, 26, 4, checksum);
-            }
-        }
+    if (korvan::downloadedByProgrammer(m_host.chiptype().toInt(), m_host.touchprogramonvalue())) {
+        (void)takefixedtexts(false); // a file not read leaves its list as it was, told
     } else {
         menuoptionfileEnabled = true;
         menucodefileEnabled = true;
         menufileEnabled = true;
     }
     emit changed();
+}
+
+bool ObjAndRom::takefixedtexts(bool forbuild)
+{
+    korvan::Prompter& p = m_host.prompter();
+    const int t = m_host.chiptype().toInt();
+    const bool touch = m_host.touchprogramonvalue() == QLatin1String("true");
+    if (!korvan::downloadedByProgrammer(t, m_host.touchprogramonvalue()))
+        return true;
+    const QString path = korvan::customerOptionFile(t);
+    QStringList lines;
+    if (readUserFile(korvan::localPath(path), korvan::UserTextKind::OptionFile,
+            QStringLiteral("open file for confirm option not found"), lines, path)) {
+        tempedit = lines;
+        m_optionshown = path;
+        optionlinecount = int(lines.size());
+        cadmapeditbox = lines.mid(0, lines.size() - 1);
+    } else if (forbuild) {
+        return false;
+    }
+    menuoptionfileEnabled = false;
+    const korvan::TreeNode* chip = m_host.selectedchipnode();
+    if (korvan::touchPadOptionChip(t, m_host.touchprogramonvalue())) {
+        menucodefileEnabled = false;
+        menufileEnabled = false;
+        const QString body = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));
+        QStringList objLines;
+        if (readUserFile(korvan::localPath(body), korvan::UserTextKind::ObjectFile,
+                QStringLiteral("open file for *.obj not found"), objLines, body)) {
+            const ObjectLines object =
+                readObjectLines(objLines, korvan::keyValue(chip, QStringLiteral("bodytype")) == QLatin1String("1"));
+            if (object.ok()) {
+                cadsourceeditbox = object.lines;
+                panel3Caption = korvan::shownPath(body);
+            } else {
+                p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+                    objectLinesFault(object, objLines, body) + QStringLiteral("\nThe object file is not loaded."),
+                    korvan::Prompter::Ok);
+                if (forbuild)
+                    return false;
+            }
+        } else if (forbuild) {
+            return false;
+        }
+    }
+    if (t == 40 || touch) {
+        const QString function = korvan::keyValue(chip, QStringLiteral("function number"));
+        const QString checksum = korvan::keyValue(chip, QStringLiteral("selectchecksum"));
+        // A list too short for the line (no customer option file) is
+        // left as it is.
+        auto patch = [this](int line, int position, int count, const QString& text) {
+            if (line < cadmapeditbox.size())
+                cadmapeditbox[line] = replaceAt(cadmapeditbox[line], position, count, text);
+        };
+        if (t == 40) {
+            patch(9, 17, 1, function);
+            patch(10, 26, 4, checksum);
+        } else if (t == 42) {
+            patch(17, 26, 4, checksum);
+        }
+    }
+    return true;
 }
 
 bool ObjAndRom::readUserFile(const QString& path, korvan::UserTextKind kind, const QString& missingCaption,
@@ -179,18 +193,24 @@ void ObjAndRom::menuoptionfileClick()
     if (!optionListReady(m_host, lines, OptionListSource::RomBuild))
         return;
     m_host.reloadselectedfilekeys();
+    // The chip's option file and the options it names, as one change: one
+    // that cannot be saved leaves the key, the options and the lists as
+    // they were.
+    korvan::TreeNode* chip = m_host.selectedchipnode();
+    const KeyValueWas keyWas(chip, QStringLiteral("confirmletteroption"));
+    if (chip)
+        korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
+    if (!runOptionToItemOption(m_host, lines, OptionListSource::RomBuild)) {
+        keyWas.restore();
+        return;
+    }
     tempedit = lines;
     cadopteditbox = lines;
     m_optionshown = path;
     optionlinecount = int(lines.size());
     cadmapeditbox = lines.mid(0, lines.size() - 1);
-    if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
-        korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
-        (void)m_host.saveSelectionTree(); // a failed save is told once
-    }
     emit changed();
-    if (runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomBuild))
-        m_host.reselectKeepingLists();
+    m_host.reselectKeepingLists();
 }
 
 void ObjAndRom::menucodefileClick()
@@ -250,7 +270,7 @@ RomBuildInput ObjAndRom::buildInput()
     in.optionTextShown = m_optionshown;
     in.fixedOptionText = korvan::downloadedByProgrammer(in.chipType, m_host.touchprogramonvalue());
     in.optionTemplate = optionTemplateOf(chip, in.optionTemplateShown);
-    in.optionItems = optionItems(m_host.selectedoptionnode());
+    in.options = TakenOptions(m_host.chipOptions());
     in.bodytype = key("bodytype").toInt();
     // A sub-body chip's ROM text starts at its mother ROM, where the object
     // check and the ROM-to-OPT/OBJ conversion put it too.
@@ -276,6 +296,13 @@ RomBuildInput ObjAndRom::buildInput()
 void ObjAndRom::menugenerate8bitClick()
 {
     korvan::Prompter& p = m_host.prompter();
+    if (building())
+        return;
+    // The maker's texts as they are now, never as the window took them.
+    if (!takefixedtexts(true)) {
+        emit changed();
+        return;
+    }
     if (tempedit.isEmpty()) {
         p.showMessage(kOptTextEmpty);
         return;

@@ -48,6 +48,8 @@ public:
     // "OBJ And OPT To ROM" of the main window (the window is shown by the
     // caller): the fixed-option chips get their customer option file, the
     // touch-pad chips their body object, every other chip the manual items.
+    // The window stays open: its generate takes those files again as they
+    // are when it is pressed.
     void objandopttoromClick();
     void menuoptionfileClick();
     void menucodefileClick();
@@ -64,6 +66,11 @@ signals:
     void buildFinished();
 
 private:
+    // The fixed-option chips' texts read now: the customer option file and
+    // a touch-pad chip's body object, with its function number and checksum
+    // previewed. forbuild: a file missing or refused builds nothing (false);
+    // else its list stays as it was.
+    [[nodiscard]] bool takefixedtexts(bool forbuild);
     void onBuilt();
     RomBuildInput buildInput();
     // A file the user (or the chip's keys) named, read as its kind is read

@@ -79,7 +79,8 @@ bool runOptionToItemOption(ConversionHost& host, const QStringList& list, Option
     }
     // The option tree and the mask-option file it gives as one change; one
     // that cannot be saved leaves the options as the files hold them.
-    if (!host.saveOptionChange()) {
+    if (!host.saveOptionChange(QStringLiteral("The option list was not put to the system: the options are as they "
+                                              "were."))) {
         before.restore(host.selectedoptionnode());
         return false;
     }

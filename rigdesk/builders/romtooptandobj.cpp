@@ -2,6 +2,7 @@
 
 #include "rigdesk/builders/conversionhost.h"
 #include "rigdesk/builders/objandrom.h"
+#include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/state/chipkeys.h"
 #include "chip/romtext/objectlines.h"
 #include "chip/romtext/romrows.h"
@@ -394,11 +395,19 @@ void RomToOptAndObj::menuloadoptionfileClick()
 {
     const QString path = m_host.prompter().openFileName(
         QStringLiteral("Open"), dialogfolder(), QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
+    const QStringList listWas = cadopteditbox;
+    const Page pageWas = page;
     if (path.isEmpty() || !loadOptionList(path))
         return;
     if (puttosystemrequest) {
-        menuoptiontoitemoptionClick();
         puttosystemrequest = 0;
+        // Put to the system whole or not at all: a put that cannot be saved
+        // leaves the option list as it showed before too.
+        if (!runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt)) {
+            cadopteditbox = listWas;
+            page = pageWas;
+            notify();
+        }
     }
 }
 
@@ -460,7 +469,16 @@ std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
     in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
     in.motherrom = korvan::keyValue(chip, QStringLiteral("motherrom"));
     in.chipName = chip ? chip->text() : QString();
-    in.optionItems = optionItems(m_host.selectedoptionnode());
+    // A ROM text is taken back only for options that were read: a refused
+    // option tree cannot tell the text's options.
+    const ChipOptions options = m_host.chipOptions();
+    if (!options.refusal().isEmpty()) {
+        p.messageBox(korvan::Prompter::Warning, kRomTextErrorCaption,
+            optionsRefusedText(options.refusal()) + QStringLiteral("Nothing was taken from the ROM text."), korvan::Prompter::Ok);
+        notify();
+        return std::nullopt;
+    }
+    in.optionItems = optionItems(options.node());
 
     // Without the chip's option template and CAD information file the ROM
     // text cannot be told to be the chip's: the missing file is told, and
@@ -527,6 +545,12 @@ void RomToOptAndObj::menusaveasoptClick()
         korvan::prompts::saveFailed(p, error);
 }
 
+korvan::ChosenPath RomToOptAndObj::chooseObjPath()
+{
+    return m_host.prompter().chooseSaveFile(
+        QStringLiteral("Save As"), proposedName(QStringLiteral(".obj")), QStringLiteral("OBJ File(*.obj);;All Files(*.*)"));
+}
+
 void RomToOptAndObj::menusaveasobjClick()
 {
     korvan::Prompter& p = m_host.prompter();
@@ -537,8 +561,7 @@ void RomToOptAndObj::menusaveasobjClick()
         return;
     }
     objsaveflag = true;
-    const korvan::ChosenPath path = p.chooseSaveFile(
-        QStringLiteral("Save As"), proposedName(QStringLiteral(".obj")), QStringLiteral("OBJ File(*.obj);;All Files(*.*)"));
+    const korvan::ChosenPath path = chooseObjPath();
     if (path.isEmpty())
         return;
     QString error;
@@ -555,30 +578,60 @@ void RomToOptAndObj::menuobjtobodycodeClick()
     (void)objtobodycode(); // the command tells its own failure
 }
 
+namespace {
+// The chip's key that names its body download.
+QString bodyKey(const korvan::TreeNode* chip)
+{
+    return korvan::keyValue(chip, QStringLiteral("bodytype")) == QLatin1String("1") ? QStringLiteral("bodyload")
+                                                                                   : QStringLiteral("body4load");
+}
+
+} // namespace
+
 bool RomToOptAndObj::objtobodycode()
 {
-    menusaveasobjClick();
-    if (!objsaveflag)
-        return false;
     korvan::Prompter& p = m_host.prompter();
-    const int bodytype = korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")).toInt();
+    objsaveflag = false;
+    m_objsavednow = false;
+    if (cadobjeditbox.isEmpty()) {
+        p.showMessage(kObjListEmpty);
+        return false;
+    }
+    objsaveflag = true;
+    const korvan::ChosenPath path = chooseObjPath();
+    const bool eightBit = bodyKey(m_host.selectedchipnode()) == QLatin1String("bodyload");
+    if (path.isEmpty()) {
+        if (savedobjfilename.isEmpty()) {
+            // Nothing has been saved since the program started: nothing to put.
+            p.showMessage(QStringLiteral("No OBJ file has been saved yet: save the OBJ file to put it to the system."));
+            return false;
+        }
+        // The file saved before goes to the download window again, as the
+        // chip's body already names it.
+        QStringList lines;
+        if (readUserFile(savedobjfilename, korvan::UserTextKind::ObjectFile, lines))
+            m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, lines, eightBit);
+        return false;
+    }
     m_host.reloadselectedfilekeys();
-    if (savedobjfilename.isEmpty()) {
-        // Nothing has been saved since the program started: nothing to put.
-        p.showMessage(QStringLiteral("No OBJ file has been saved yet: save the OBJ file to put it to the system."));
+    // The object's file and the chip's key naming it as one change: one
+    // that cannot be saved writes neither, and the download window keeps
+    // what it showed.
+    korvan::TreeNode* chip = m_host.selectedchipnode();
+    const QString key = bodyKey(chip);
+    const KeyValueWas keyWas(chip, key);
+    if (chip)
+        korvan::writeKey(chip, key, path.path());
+    if (!m_host.saveSelectionTree(QStringLiteral("OBJ to Body Code was not done: the object file is not saved, and "
+                                                 "the chip's body download names the file it named before."),
+            {korvan::FileBytes{path.path(), korvan::joinLinesCrlf(cadobjeditbox), path}})) {
+        keyWas.restore();
         return false;
     }
-    QStringList lines;
-    if (!readUserFile(savedobjfilename, korvan::UserTextKind::ObjectFile, lines))
-        return false;
-    // The object goes where the chip's body download takes it from.
-    m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, lines, bodytype == 1);
-    if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
-        korvan::writeKey(chip, bodytype == 1 ? QStringLiteral("bodyload") : QStringLiteral("body4load"),
-            savedobjfilename);
-        (void)m_host.saveSelectionTree(); // a failed save is told once
-    }
-    return m_objsavednow;
+    savedobjfilename = path.path();
+    m_objsavednow = true;
+    m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, cadobjeditbox, eightBit);
+    return true;
 }
 
 void RomToOptAndObj::menuoptiontoitemoptionClick()
@@ -594,8 +647,9 @@ void RomToOptAndObj::menugenerateandputtosystemClick()
 bool RomToOptAndObj::putRomToSystem()
 {
     m_lastGenerateOk = false;
+    korvan::Prompter& p = m_host.prompter();
     if (cadromeditbox.isEmpty()) {
-        m_host.prompter().showMessage(romListEmptyText());
+        p.showMessage(romListEmptyText());
         return false;
     }
     // The whole ROM text is read before anything is saved or changed: one
@@ -603,11 +657,54 @@ bool RomToOptAndObj::putRomToSystem()
     // take, leaves the object files, the download window's body and the
     // option tree as they were.
     const std::optional<RomSplitResult> split = splitShownRom();
-    if (!split || !optionListReady(m_host, split->options, OptionListSource::RomToOpt) || !takeSplit(*split))
+    if (!split || !optionListReady(m_host, split->options, OptionListSource::RomToOpt))
         return false;
-    const bool body = objtobodycode();
-    const bool options = runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt);
-    return body && options;
+    // Where the object goes, as the user picks it; a cancelled dialog puts
+    // nothing.
+    const korvan::ChosenPath path = chooseObjPath();
+    if (path.isEmpty())
+        return false;
+
+    // In memory: the options the ROM text names, the chip's body download
+    // naming the object. Then every file as one change: the 8-bit image,
+    // the object, the option tree, the selection tree (with its copy) and
+    // the mask-option file the options give, all or none.
+    m_host.reloadselectedfilekeys();
+    korvan::TreeNode* chip = m_host.selectedchipnode();
+    korvan::TreeNode* options = m_host.selectedoptionnode();
+    const OptionMarks marksWas(options);
+    const QString key = bodyKey(chip);
+    const KeyValueWas keyWas(chip, key);
+    const OptionToItemResult moved =
+        optiontoitemoption(split->options, m_host.chiptype().toInt(), options, OptionListSource::RomToOpt);
+    if (!moved.ok()) {
+        p.showMessage(moved.error);
+        return false;
+    }
+    if (chip)
+        korvan::writeKey(chip, key, path.path());
+    QList<korvan::FileBytes> files;
+    if (split->objectImage)
+        files.append({korvan::localPath(kTempTransformPath), korvan::joinLinesCrlf(split->object)});
+    files.append({path.path(), korvan::joinLinesCrlf(split->object), path});
+    if (!m_host.saveOptionChange(QStringLiteral("Generate And Put To System was not done: the object file, the "
+                                                "options and the chip's body download are as they were."),
+            files)) {
+        marksWas.restore(options);
+        keyWas.restore();
+        return false;
+    }
+    cadopteditbox = split->options;
+    cadobjeditbox = split->object;
+    page = MapPage;
+    savedobjfilename = path.path();
+    objsaveflag = true;
+    m_objsavednow = true;
+    m_lastGenerateOk = true;
+    notify();
+    m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, split->object, key == QLatin1String("bodyload"));
+    m_host.reselectKeepingLists();
+    return true;
 }
 
 void RomToOptAndObj::loadOptionFileToSystem()

@@ -15,6 +15,7 @@
 #include "rigdesk/builders/optiontoitem.h"
 #include "chip/romtext/optionlines.h"
 
+#include "shared/textfile.h"
 #include "shared/usertext.h"
 
 #include <QString>
@@ -134,8 +135,11 @@ private:
     QString romListEmptyText() const;
     [[nodiscard]] bool takeSplit(const RomSplitResult& r);
     // OBJ to Body Code; true when the object saved by this run's save
-    // dialog was put to the download window.
+    // dialog was put to the download window (with the chip's key naming it,
+    // as one change).
     [[nodiscard]] bool objtobodycode();
+    // The object file's save dialog.
+    korvan::ChosenPath chooseObjPath();
     void notify();
     // A file the user picked, read as its kind is read everywhere; a missing
     // file or one that is refused is told in one box (naming the file and

@@ -19,6 +19,30 @@ namespace {
 
 constexpr int kRecordBytes = 24;
 
+// The object laid over the image; every record it cannot place is left out
+// and the first is named in the text put before the refusal: "<file>, line
+// <n> ("<line>"): <why>.\n" (empty without a file). True when every record
+// was placed.
+[[nodiscard]] bool overlaynamed(korvan::OtpImage& image, const QStringList& object, int base, const QString& objectShown,
+    QString& named)
+{
+    int first = -1;
+    QString firstWhy;
+    overlayobject(image, object, base, [&first, &firstWhy](int line, const QString& why) {
+        if (first < 0) {
+            first = line;
+            firstWhy = why;
+        }
+    });
+    named.clear();
+    if (first >= 0 && !objectShown.isEmpty())
+        named = QStringLiteral("%1, line %2 (\"%3\"): %4.\n")
+                    .arg(korvan::shownPath(objectShown))
+                    .arg(first + 1)
+                    .arg(korvan::lineExcerpt(object.value(first)), firstWhy);
+    return first < 0;
+}
+
 } // namespace
 
 int cadromstart(const QStringList& cad)
@@ -47,19 +71,38 @@ QStringList blankotpimage(int base)
 }
 
 void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
-    const std::function<void(int line)>& rejected)
+    const std::function<void(int line, const QString& why)>& rejected)
 {
+    // Each record where its file places it: an extended address other than
+    // 0 has no place in the 16-bit image, nor has a record after it.
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the OTP body image")));
+    int unplaced = -1; // the line of the record the image could not place
     for (int i = 0; i + 1 < object.size(); ++i) {
         // Read as every record is read: either case, the count, address and
         // bytes of the record itself. A line that is no record has no place.
+        QString why;
         const std::optional<korvan::HexRecord> record =
-            korvan::HexRecord::read(object.at(i).trimmed(), korvan::HexSum::Recomputed);
-        const int offset = record ? record->address() - base : -1;
-        if (offset < 0) {
+            korvan::HexRecord::read(object.at(i).trimmed(), korvan::HexSum::Recomputed, &why);
+        korvan::HexPlacer::Place place;
+        if (!record)
+            why = QStringLiteral("it is no Intel HEX record: ") + why;
+        else if (unplaced >= 0)
+            why = QStringLiteral("it follows line %1, after which no record lies where its own address says")
+                      .arg(unplaced + 1);
+        else if (place = placer.take(*record, i); !place.taken)
+            why = place.why;
+        if (record && unplaced < 0 && !place.taken)
+            unplaced = i;
+        if (place.taken && !place.data)
+            continue;
+        if (place.taken && record->address() < base)
+            why = QStringLiteral("its address lies below the program ROM's start %1").arg(korvan::inttohex4(base));
+        if (!place.taken || record->address() < base) {
             if (rejected)
-                rejected(i);
+                rejected(i, why);
             continue;
         }
+        const int offset = record->address() - base;
         int row = offset / kRecordBytes;
         int column = offset % kRecordBytes;
         for (int b = 0; b < record->count(); ++b) {
@@ -178,24 +221,12 @@ bool BodyChecks::checkobjromrange(const QString& objectShown)
     (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
     korvan::OtpImage image(base);
-    m_state.bodycoderejected = 0;
     // Every record outside the ROM is left out; the object is refused once,
     // in one box, however many there are, naming the first.
     const QStringList object = m_host.cadsourceeditbox();
-    int first = -1;
-    overlayobject(image, object, base, [this, &first](int line) {
-        m_state.bodycoderejected = 1;
-        if (first < 0)
-            first = line;
-    });
+    QString text;
+    m_state.bodycoderejected = overlaynamed(image, object, base, objectShown, text) ? 0 : 1;
     if (m_state.bodycoderejected == 1) {
-        QString text;
-        if (!objectShown.isEmpty())
-            text = QStringLiteral("%1, line %2 (\"%3\"): its address lies below the program ROM's start %4.\n")
-                       .arg(korvan::shownPath(objectShown))
-                       .arg(first + 1)
-                       .arg(korvan::lineExcerpt(object.value(first)))
-                       .arg(korvan::inttohex4(base));
         m_state.prompter.showMessage(text + bodytexts::kRomRejected);
         m_host.setGenerateEnabled(false);
     }
@@ -205,7 +236,7 @@ bool BodyChecks::checkobjromrange(const QString& objectShown)
     return m_state.bodycoderejected == 0;
 }
 
-void BodyChecks::buildotpbodyimage()
+void BodyChecks::buildotpbodyimage(const QString& objectShown)
 {
     (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
@@ -216,10 +247,10 @@ void BodyChecks::buildotpbodyimage()
         m_state.prompter.showMessage(bodytexts::kBody8Empty);
         return;
     }
-    m_state.bodycoderejected = 0;
-    overlayobject(image, object, base, [this](int) { m_state.bodycoderejected = 1; });
+    QString text;
+    m_state.bodycoderejected = overlaynamed(image, object, base, objectShown, text) ? 0 : 1;
     if (m_state.bodycoderejected == 1)
-        m_state.prompter.showMessage(bodytexts::kDownload8Rejected);
+        m_state.prompter.showMessage(text + bodytexts::kDownload8Rejected);
     if (object.size() > 1) {
         if (m_state.bodycoderejected == 1)
             m_host.setDownloadItemEnabled(QStringLiteral("bodycodedownload"), false);

@@ -51,13 +51,16 @@ int expectedobjlines(const QStringList& cad);
 // record, each record with the checksum of its bytes.
 QStringList blankotpimage(int base);
 // Lays the Intel HEX data records of `object` (every line but the last)
-// over the image. A record below `base` is skipped and reported through
-// `rejected` (with its line, from 0); bytes that would fall beyond the image
-// are dropped. (Chip
+// over the image, each where its file places it (korvan::HexPlacer). A
+// record below `base`, one that is no record of 16-bit addresses (an
+// extended address other than 0) and every record after that one are
+// skipped and reported through `rejected` (with its line, from 0, and why
+// it has no place, as a reason: "its address lies below the program ROM's
+// start F000"); bytes that would fall beyond the image are dropped. (Chip
 // type 24 with otpadd "1" then puts the low record first:
 // OtpImage::prependLowRecord.)
 void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
-    const std::function<void(int line)>& rejected);
+    const std::function<void(int line, const QString& why)>& rejected);
 
 // The blank word of a 4-bit object line of the chip.
 QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff);
@@ -101,7 +104,10 @@ public:
     // what it holds against what the ROM takes.
     [[nodiscard]] bool checkobjromsize(const QString& objectShown = QString());
     [[nodiscard]] bool checkobjromrange(const QString& objectShown = QString());
-    void buildotpbodyimage();
+    // The 8-bit body's OTP image; a record it cannot place is told in one
+    // box naming the body's file (objectShown, when given), the first such
+    // line and why, and turns the body download off.
+    void buildotpbodyimage(const QString& objectShown = QString());
     void check4bitobjsize();
 
 private:

@@ -125,9 +125,35 @@ void ChipSelection::bodylistboxClick()
         return;
     }
 
+    // The chip's keys read as numbers and its chip type, judged before any
+    // is used: a chip whose keys cannot be taken is not selected.
+    if (const QString fault = korvan::chipKeysFault(chip, paths::kSelection); !fault.isEmpty()) {
+        s.prompter.messageBox(Prompter::Warning, korvan::kKeyFaultCaption,
+            fault + QStringLiteral(" the chip is not selected.\n"), Prompter::Ok);
+        view.bodyRow = s.selectedseriesnode && s.selectedchipnode && s.selectedchipnode->parent() == s.selectedseriesnode.get()
+            ? s.selectedchipindex
+            : -1;
+        windows.selectWindowChanged();
+        return;
+    }
+
+    // What the IDE wrote into the file since, then the selection as one
+    // change: the selection's marker, the clock keys its clock widgets write
+    // back, the selection tree's copy and the chip's mask-option file they
+    // give, all or none. One that cannot be saved leaves the files, the
+    // trees in memory, the values read from them and the window on the chip
+    // selected before, told in one box.
+    reloadselectedfilekeys(s);
+    const QString was = s.selectedChipName();
+    MaskSourceChange change(s,
+        QStringLiteral("The chip %1 is not selected: %2.")
+            .arg(chip->text(), was.isEmpty() ? QStringLiteral("no chip stays selected")
+                                             : QStringLiteral("%1 stays selected").arg(was)));
+    const SelectionValues valuesWas = SelectionValues::of(s, *this);
+    const SelectWindowView viewWas = view;
+
     view.step1Visible = false;
     view.step2Visible = false;
-    reloadselectedfilekeys(s);
     s.clockkeepflag = s.clockshowflag = s.clockdisableflag = 0;
     s.standclockvalue = QStringLiteral("false");
 
@@ -171,7 +197,21 @@ void ChipSelection::bodylistboxClick()
 
     view.maskIceKeyEnabled = s.xilinx2selectvalue != QLatin1String("false");
     buildOptionGroups();
-    (void)saveSelectionTree(s); // a failed save is told once
+    if (t == 17 && korvan::chosenChoice(optionNode(0)) == 1 && view.groups.size() > 1)
+        view.groups[1].enabled = false;
+    // The clock group's row stands for a click on it: its keys are written
+    // in memory here, and saved with the selection below.
+    m_selectionClockWrite = false;
+    m_inSelection = true;
+    clockWidgetsAtSelection(t);
+    m_inSelection = false;
+
+    if (!change.save(true, m_selectionClockWrite)) {
+        valuesWas.restore(s, *this);
+        view = viewWas;
+        windows.selectWindowChanged();
+        return;
+    }
 
     windows.setRomToOptCaption(QStringLiteral("ROM To OPT And OBJ For  ") + chip->text());
     if (!s.conversionreselect)
@@ -195,15 +235,6 @@ void ChipSelection::bodylistboxClick()
     askTouchPadToClose(s.prompter, t);
 
     followselectedchip(m_ctx);
-
-    if (t == 17 && korvan::chosenChoice(optionNode(0)) == 1 && view.groups.size() > 1)
-        view.groups[1].enabled = false;
-    clockWidgetsAtSelection(t);
-
-    QString copyError;
-    if (!korvan::copyFileOverwrite(korvan::localPath(paths::kSelection), korvan::localPath(paths::kSelectionEnd),
-            &copyError))
-        korvan::prompts::saveFailed(s.prompter, copyError);
 
     if (windows.downloadWindowVisible())
         windows.maindownload();
@@ -354,8 +385,14 @@ void ChipSelection::clockWidgetsAtSelection(int t, bool writeBack)
         // selection.
         if (s.hoscsource == 0 || s.hoscsource == 1) {
             clock.sourceRow = s.hoscsource;
-            if (writeBack)
-                clocksourceradiogroupClick(s.hoscsource);
+            if (writeBack) {
+                // Within a selection the keys are written in memory and
+                // saved with it.
+                if (m_inSelection)
+                    applyClockSource(s.hoscsource);
+                else
+                    clocksourceradiogroupClick(s.hoscsource);
+            }
         } else {
             clock.sourceRow = -1;
         }
@@ -404,7 +441,7 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
 
     // The sources as the files hold them, for a change that cannot be
     // saved.
-    MaskSourceChange change(s);
+    MaskSourceChange change(s, QStringLiteral("The option is not chosen: the files keep the choice they hold."));
     const ClockWidgetsView clockWas = view.clock;
     korvan::markChoice(option, k);
 
@@ -480,11 +517,64 @@ void ChipSelection::clocksourceradiogroupClick(int row)
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
     ClockEdit edit(*this);
+    applyClockSource(row);
+    edit.save();
+}
+
+void ChipSelection::applyClockSource(int row)
+{
+    RigdeskState& s = m_state;
     s.hoscsource = row;
     m_ctx.select.clock.sourceRow = row;
     showhoscfrequency();
     writeClockKeys(s.chipTypeValue());
-    edit.save();
+    m_selectionClockWrite = true;
+}
+
+ChipSelection::SelectionValues ChipSelection::SelectionValues::of(const RigdeskState& s, const ChipSelection& selection)
+{
+    SelectionValues v;
+    v.chiptype = s.chiptype;
+    v.seriesIndex = s.selectedseriesindex;
+    v.chipIndex = s.selectedchipindex;
+    v.chip = s.selectedchipnode.get();
+    v.options = s.selectedoptionnode.get();
+    v.touchprogramonvalue = s.touchprogramonvalue;
+    v.standclockvalue = s.standclockvalue;
+    v.xilinx2selectvalue = s.xilinx2selectvalue;
+    v.clockselectvalue = s.clockselectvalue;
+    v.bodytypevalue = s.bodytypevalue;
+    v.clockkeepflag = s.clockkeepflag;
+    v.clockshowflag = s.clockshowflag;
+    v.clockdisableflag = s.clockdisableflag;
+    v.flag455k = s.flag455k;
+    v.flag364m = s.flag364m;
+    v.armed = selection.optiongrouparmed;
+    v.optioncount = selection.optioncount;
+    v.groupsbuilt = selection.optiongroupsbuilt;
+    return v;
+}
+
+void ChipSelection::SelectionValues::restore(RigdeskState& s, ChipSelection& selection) const
+{
+    s.chiptype = chiptype;
+    s.selectedseriesindex = seriesIndex;
+    s.selectedchipindex = chipIndex;
+    s.selectedchipnode = chip.get();
+    s.selectedoptionnode = options.get();
+    s.touchprogramonvalue = touchprogramonvalue;
+    s.standclockvalue = standclockvalue;
+    s.xilinx2selectvalue = xilinx2selectvalue;
+    s.clockselectvalue = clockselectvalue;
+    s.bodytypevalue = bodytypevalue;
+    s.clockkeepflag = clockkeepflag;
+    s.clockshowflag = clockshowflag;
+    s.clockdisableflag = clockdisableflag;
+    s.flag455k = flag455k;
+    s.flag364m = flag364m;
+    selection.optiongrouparmed = armed;
+    selection.optioncount = optioncount;
+    selection.optiongroupsbuilt = groupsbuilt;
 }
 
 void ChipSelection::clocksourcecomboboxClick(int row)
@@ -513,8 +603,7 @@ void ChipSelection::clocksourcelowcomboboxClick(int row)
 
 ChipSelection::ClockEdit::ClockEdit(ChipSelection& selection)
     : m_selection(selection),
-      // Every clock edit saves the selection tree, changed or not.
-      m_change(selection.m_state, MaskTree::Selection),
+      m_change(selection.m_state, QStringLiteral("The clock is not changed: the files keep the clock they hold.")),
       m_clockWas(selection.m_ctx.select.clock)
 {
 }

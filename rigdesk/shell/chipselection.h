@@ -73,6 +73,31 @@ private:
     void evaluateClockFlags(int t, int option, int choice);
     void clockWidgetsAtSelection(int t, bool writeBack = true);
     void writeClockKeys(int t);
+    // The clock source row chosen: its keys written in memory, the widgets
+    // following it.
+    void applyClockSource(int row);
+
+    // What a chip selection changes beside the trees and the window, kept
+    // to be put back when it cannot be saved.
+    struct SelectionValues {
+        QString chiptype;
+        int seriesIndex = -1;
+        int chipIndex = -1;
+        korvan::NodeRef chip;
+        korvan::NodeRef options;
+        QString touchprogramonvalue, standclockvalue, xilinx2selectvalue, clockselectvalue;
+        int bodytypevalue = 0;
+        quint8 clockkeepflag = 0, clockshowflag = 0, clockdisableflag = 0, flag455k = 0, flag364m = 0;
+        std::array<quint8, kMaxOptionGroups> armed{};
+        int optioncount = 0;
+        quint8 groupsbuilt = 0;
+        static SelectionValues of(const RigdeskState& s, const ChipSelection& selection);
+        void restore(RigdeskState& s, ChipSelection& selection) const;
+    };
+    // Within a chip selection, the clock keys are written in memory only
+    // (and saved with the selection), and whether they were.
+    bool m_inSelection = false;
+    bool m_selectionClockWrite = false;
     void runOneKeyChain();
 
     // One edit of the clock widgets: made from the files' values, saved

@@ -21,7 +21,7 @@ void OtpConfigure::otplockvaluetoggleClick()
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
     // The lock as the files hold it, for a change that cannot be saved.
-    MaskSourceChange change(s, MaskTree::Selection);
+    MaskSourceChange change(s, QStringLiteral("The OTP lock is not changed."));
     s.otplockflag = s.otplockflag != 0 ? 0 : 1;
     s.otplockvalue = s.otplockflag;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);

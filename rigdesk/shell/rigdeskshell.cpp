@@ -7,6 +7,7 @@
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/chipkeys.h"
 
+#include "chip/maskoption/maskfile.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -60,13 +61,11 @@ bool RigdeskShell::loadStatus()
     return loadStatusTree(m_state);
 }
 
-bool RigdeskShell::saveStatus(const QString& windowsPath)
+bool RigdeskShell::saveStatus(bool withEndCopy)
 {
     // The status file comes with the installation: only the tree read from
-    // it and judged good is written back, and copied to the end copy.
-    if (windowsPath == paths::kStatusEnd)
-        return m_state.toldtreesaves.saveCopy(m_state.statustree.tree(), windowsPath, m_state.prompter);
-    return saveTreeFile(m_state, m_state.statustree.tree(), windowsPath);
+    // it and judged good is written.
+    return saveStatusTree(m_state, withEndCopy);
 }
 
 RigdeskShell::Geometry RigdeskShell::formCreate()
@@ -81,8 +80,7 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
     g.width = status.number(korvan::StatusFile::Width);
     g.top = status.number(korvan::StatusFile::Top);
     g.left = status.number(korvan::StatusFile::Left);
-    (void)saveStatus(paths::kStatus); // a failed save is told once
-    (void)saveStatus(paths::kStatusEnd); // a failed save is told once
+    (void)saveStatus(true); // a failed save is told once
     return g;
 }
 
@@ -96,22 +94,47 @@ void RigdeskShell::formShow()
     // A selection that a kill cut short between its two files is finished
     // first: the IDE started on this tree then watches a copy that agrees.
     (void)korvan::mendSelectionPair(s.prompter); // told in the prompter
-    const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection, korvan::treekinds::selection);
+    bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection, korvan::treekinds::selection);
     if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
-    // The option tree goes with the selection tree by position: one that
-    // does not (cut short, another installation's) is told, and neither
-    // shown nor written.
-    if (const QString why = korvan::optionTreeDisagrees(s.microtree, s.selecttree, paths::kSelection); !why.isEmpty()) {
+    // The option tree goes with the selection tree by position: a selection
+    // tree cut short at a chip is told as itself, and neither used nor ever
+    // written back; an option tree that does not go with it (cut short,
+    // another installation's) is told, and neither shown nor written, and
+    // nothing is built from it.
+    const QString selectionLocal = korvan::localPath(paths::kSelection);
+    if (const QString why = korvan::selectionTreeCutShort(s.selecttree, s.microtree, korvan::localPath(paths::kOptions));
+        !why.isEmpty()) {
+        korvan::prompts::fileNotRead(s.prompter, paths::kSelection, selectionLocal + QStringLiteral(": ") + why);
+        s.selecttree.refuse(selectionLocal + QStringLiteral(": ") + why);
+        selectionLoaded = false;
+    } else if (const QString why = korvan::optionTreeDisagrees(s.microtree, s.selecttree, paths::kSelection);
+               !why.isEmpty()) {
         korvan::prompts::fileNotRead(s.prompter, paths::kOptions, korvan::localPath(paths::kOptions) + QStringLiteral(": ") + why);
-        s.microtree.clear();
+        s.microtree.refuse(korvan::localPath(paths::kOptions) + QStringLiteral(": ") + why);
     }
 
     findselectedchip();
-    // A tree without a selected chip may be a fresh one: the user selects a
-    // chip in Select IC. It is told once, with what is wrong with the file.
-    if (selectionLoaded && !s.selectedchipnode)
+    // The selected chip's keys read as numbers and its chip type, judged
+    // before any is used: a chip whose keys cannot be taken is not taken
+    // (the user selects another, or corrects the key).
+    if (const QString fault = korvan::chipKeysFault(s.selectedchipnode, paths::kSelection); !fault.isEmpty()) {
+        s.prompter.messageBox(Prompter::Warning, korvan::kKeyFaultCaption,
+            fault + QStringLiteral(" no chip is selected.\n please correct the key or select a chip in Select IC.\n"),
+            Prompter::Ok);
+        s.chiptype.clear();
+        s.selectedseriesindex = -1;
+        s.selectedchipindex = -1;
+        s.selectedchipnode = nullptr;
+        s.selectedseriesnode = nullptr;
+        s.selectedoptionseriesnode = nullptr;
+        s.selectedoptionnode = nullptr;
+    } else if (selectionLoaded && !s.selectedchipnode) {
+        // A tree without a selected chip may be a fresh one: the user selects
+        // a chip in Select IC. It is told once, with what is wrong with the
+        // file.
         korvan::tellNoChip(s.prompter, s.selecttree, paths::kSelection, kSelectChipRemedy);
+    }
 
     // The download window offers COM1 and COM2 only: another number leaves
     // its choice as it is.
@@ -214,7 +237,7 @@ void RigdeskShell::formClose(int width, int top, int left)
     (void)status.setValue(korvan::StatusFile::Width, QString::number(width)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Top, QString::number(top)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Left, QString::number(left)); // a tree not read holds no key and is not written
-    (void)saveStatus(paths::kStatus); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told once
 }
 
 bool RigdeskShell::formCloseQuery()
@@ -263,7 +286,7 @@ QString RigdeskShell::mainiceClick()
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
             (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-            (void)saveStatus(paths::kStatusUpper); // a failed save is told once
+            (void)saveStatus(false); // a failed save is told once
         }
         return QString();
     }
@@ -288,7 +311,7 @@ QString RigdeskShell::mainiceClick()
     if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
     (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-    (void)saveStatus(paths::kStatusUpper); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told once
     // Its window is awaited only where it can be seen coming.
     return busUsable ? ide : QString();
 }
@@ -503,12 +526,19 @@ bool RigdeskShell::loadtouchpadbody()
     // as for the mask build: it is written only there.
     const QString maskpath = emulatorpath + QStringLiteral("\\") + mask;
     s.maskfileedit.clear();
-    const bool maskLoaded = fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), s.maskfileedit);
+    rigdesk::MaskFileRead maskRead;
+    if (fileExists(maskpath))
+        maskRead = rigdesk::readMaskOptionFile(korvan::localPath(maskpath), s.maskfileedit);
+    const bool maskLoaded = fileExists(maskpath) && maskRead.ok();
     if (!maskLoaded) {
         s.maskfileedit.clear();
-        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            korvan::shownPath(maskpath) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
-            Prompter::Ok);
+        // One that is there but no mask-option file is told as what it is.
+        if (maskRead.outcome == rigdesk::MaskFileRead::Refused)
+            rigdesk::tellMaskFileRefused(s.prompter, maskpath, maskRead);
+        else
+            s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+                korvan::shownPath(maskpath) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+                Prompter::Ok);
     }
     // Only a mask option file that was read is patched and written back:
     // writing the empty text would replace the chip's file.
@@ -549,9 +579,9 @@ bool RigdeskShell::loadtouchpadbody()
     }
 
     QStringList shown;
-    if (fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), shown)) {
+    if (fileExists(maskpath) && rigdesk::readMaskOptionFile(korvan::localPath(maskpath), shown).ok()) {
         windows.showMaskWrite(shown);
-    } else {
+    } else if (maskRead.outcome != rigdesk::MaskFileRead::Refused) {
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
             korvan::shownPath(maskpath) + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
     }

@@ -97,7 +97,7 @@ public:
 
 private:
     [[nodiscard]] bool loadStatus();
-    [[nodiscard]] bool saveStatus(const QString& windowsPath);
+    [[nodiscard]] bool saveStatus(bool withEndCopy);
     [[nodiscard]] bool readDefaultConfiguration(const QString& windowsPath);
     void applySelectedChipButtons();
 

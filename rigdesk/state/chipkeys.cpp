@@ -13,38 +13,14 @@ namespace rigdesk {
 
 using korvan::TreeNode;
 
-const QStringList& emudeskOwnedKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("filepath"),
-        QStringLiteral("fileload"),
-        QStringLiteral("embedded button"),
-        QStringLiteral("embedded select"),
-        QStringLiteral("embedded file"),
-        QStringLiteral("confirmletterbody"),
-        QStringLiteral("confirmletteroption"),
-        // C mode and its option source, which the C project's windows write.
-        QStringLiteral("clanguage button"),
-        QStringLiteral("option in c"),
-    };
-    return keys;
-}
-
 void reloadselectedfilekeys(RigdeskState& state)
 {
-    const QString path = korvan::localPath(paths::kSelection);
-    if (!QFileInfo::exists(path))
-        return;
-    if (!state.updateselecttree.load(path, korvan::treekinds::selection, nullptr))
-        return;
-    const korvan::SelectedChip onDisk = korvan::findSelectedChip(state.updateselecttree);
-    if (!onDisk.valid() || !state.selectedchipnode)
-        return;
-    for (const QString& key : emudeskOwnedKeys()) {
-        const std::optional<QString> value = korvan::readKey(onDisk.chipNode, key);
-        if (value)
-            (void)setExistingKey(state.selectedchipnode, key, *value); // a key the chip lacks is not made up
-    }
+    // Every key the IDE changed in the file since, and the programmer did
+    // not: the programmer's next save merges only its own keys in any case,
+    // this brings what it shows and builds from up to the file. A file that
+    // cannot be read leaves the tree as it is (a save tells why).
+    (void)korvan::takeFileChanges(state.selecttree, korvan::sharedfiles::selection()); // the save tells a file it cannot read
+    (void)state.updateselecttree.load(korvan::localPath(paths::kSelection), korvan::treekinds::selection, nullptr); // only shown
 }
 
 bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath, const korvan::TreeKind& kind)
@@ -68,14 +44,21 @@ bool loadStatusTree(RigdeskState& state)
     return false;
 }
 
-bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath)
+bool saveStatusTree(RigdeskState& state, bool withEndCopy)
 {
-    return state.toldtreesaves.save(tree, windowsPath, state.prompter);
+    const QString path = korvan::localPath(paths::kStatus);
+    QString message;
+    if (state.statustree.save(path, &message, withEndCopy ? korvan::localPath(paths::kStatusEnd) : QString()))
+        return state.toldtreesaves.settle(true, path, QString(), state.prompter);
+    // A tree not read whole from the file was told by its reader.
+    if (state.statustree.tree().readFrom().isEmpty())
+        return false;
+    return state.toldtreesaves.settle(false, path, message, state.prompter);
 }
 
-bool saveSelectionTree(RigdeskState& state)
+bool saveSelectionTree(RigdeskState& state, const QString& whatNotDone)
 {
-    return saveMaskSources(state, MaskTree::Selection);
+    return saveMaskSources(state, whatNotDone);
 }
 
 OptionMarks::OptionMarks(const TreeNode* chipOptions, int onlyItem)
@@ -109,22 +92,23 @@ void OptionMarks::restore(TreeNode* chipOptions) const
     }
 }
 
-bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
+KeyValueWas::KeyValueWas(TreeNode* chip, const QString& name)
+    : m_chip(chip), m_name(name), m_value(korvan::readKey(chip, name))
 {
+}
+
+void KeyValueWas::restore() const
+{
+    TreeNode* chip = m_chip.get();
     if (!chip)
-        return false;
-    bool found = false;
-    for (int i = 0; i < chip->childCount(); ++i) {
-        TreeNode* key = chip->child(i);
-        if (key->text() != name)
-            continue;
-        found = true;
-        if (TreeNode* v = key->firstChild())
-            v->setText(value);
-        else
-            key->addChild(value);
+        return;
+    if (m_value) {
+        korvan::writeKey(chip, m_name, *m_value);
+        return;
     }
-    return found;
+    for (int i = chip->childCount() - 1; i >= 0; --i)
+        if (chip->child(i)->text() == m_name)
+            chip->removeChild(i);
 }
 
 QString chipdialogfolder(const TreeNode* chip)

@@ -1,21 +1,19 @@
 #pragma once
-// Reading and saving the trees of the tree store, and the rule that keeps
-// what a running IDE wrote into the selection tree: before the programmer
-// changes a key it copies the IDE's keys of the selected chip from the file.
+// Reading and saving the trees of the tree store. What a running IDE writes
+// into the selection tree stays its own: the programmer's saves merge only
+// the keys it changed into the file as it is (statefiles.h).
 #include "rigdesk/state/rigdeskstate.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 #include <optional>
 
 namespace rigdesk {
 
-// The keys the IDE owns in the selection tree.
-const QStringList& emudeskOwnedKeys();
-
-// Copies the IDE's keys of the selected chip on disk ("icselect.dat") into
-// selectedchipnode, in memory only. Nothing changes when the file is
-// missing, no chip of it is selected or no chip is selected in memory; a key
-// missing on either side is left alone.
+// Brings the selection tree in memory up to "icselect.dat" as it is now:
+// every key another program (the IDE) changed there since the programmer
+// read or wrote it, and that the programmer has not changed, is taken
+// (statefiles.h). A file that cannot be read leaves the tree as it is.
 void reloadselectedfilekeys(RigdeskState& state);
 
 // Loads a tree file of its kind given in its Windows form; a file that is
@@ -27,16 +25,17 @@ void reloadselectedfilekeys(RigdeskState& state);
 // key 3 a number); what is wrong is told in a box naming the file, and the
 // tree, keeping the values read before, is then written nowhere.
 [[nodiscard]] bool loadStatusTree(RigdeskState& state);
-// Writes a tree back over the file it was read from (a tree that was not
-// read from it is not written: the file stays as it is); a failed save is reported (once, until a save of the
-// file works again) and the old file stays. Not for the selection and
-// option trees, which are saved with the mask-option file they give:
-[[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
-void saveTreeFile(RigdeskState& state, const MaskSourceTree& tree, const QString& windowsPath) = delete;
+// The keys of "systemstatus.dat" the programmer changed, written into the
+// file as it is (the IDE's key stays its own), with the end copy
+// "systemstatusend.dat" when asked, both or neither. Only a tree read from
+// the file and judged good is written; a failed save is told once, until a
+// save of the file works again.
+[[nodiscard]] bool saveStatusTree(RigdeskState& state, bool withEndCopy = false);
 // The selection tree saved, with the selected chip's mask-option file when
 // the trees give it other bytes than it holds (masksources.h): whatever a
-// command changed in the tree, the two files are saved as one change.
-[[nodiscard]] bool saveSelectionTree(RigdeskState& state);
+// command changed in the tree, the two files are saved as one change;
+// whatNotDone for the one box of a failure.
+[[nodiscard]] bool saveSelectionTree(RigdeskState& state, const QString& whatNotDone = QString());
 
 // The markers the options of a chip carry (every option, or one), kept to
 // be put back when a change of them could not be saved: the option tree in
@@ -52,9 +51,21 @@ private:
     QList<QList<QStringList>> m_markers;  // [item][choice]: its children's texts
 };
 
-// Sets the value of every key of the chip with that name, as the walk over
-// the chip's keys does; false (and nothing added) when the chip has none.
-[[nodiscard]] bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+// A key's value kept to be put back when the change it is part of cannot be
+// saved: a key the chip did not have is removed again.
+class KeyValueWas {
+public:
+    KeyValueWas(korvan::TreeNode* chip, const QString& name);
+    void restore() const;
+
+private:
+    korvan::NodeRef m_chip;
+    QString m_name;
+    std::optional<QString> m_value;
+};
+
+// Sets the value of every key of the chip with that name (selectiontree.h).
+using korvan::setExistingKey;
 
 // Where the programmer's file dialogs open for a chip: the folder of its
 // program file keys (filepath, else the folder of fileload: the chip's

@@ -1,6 +1,7 @@
 #include "rigdesk/state/masksources.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/state/chipkeys.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -14,57 +15,9 @@ namespace rigdesk {
 
 namespace {
 
-using korvan::TreeNode;
-
-// What the selection tree gives the selected chip's bytes.
-struct KeySources {
-    QString type;
-    QString folder;
-    QString mask;
-    MaskKeys keys;
-    [[nodiscard]] bool operator==(const KeySources&) const = default;
-
-    static KeySources of(const TreeNode* chip)
-    {
-        return {korvan::keyValue(chip, QStringLiteral("confirmid")),
-            korvan::keyValue(chip, QStringLiteral("emulatorpath")), korvan::keyValue(chip, QStringLiteral("mask")),
-            MaskKeys::ofChip(chip)};
-    }
-};
-
 QString treeLocal(MaskTree which)
 {
     return korvan::localPath(which == MaskTree::Selection ? paths::kSelection : paths::kOptionsUpper);
-}
-
-const MaskSourceTree& treeOf(const RigdeskState& state, MaskTree which)
-{
-    return which == MaskTree::Selection ? state.selecttree : state.microtree;
-}
-
-// The node at the place of node (a chip of a group) in the tree the file
-// holds now; null when the file cannot be read or has no chip there.
-const TreeNode* sameChipOnDisk(korvan::Tree& disk, const QString& local, const TreeNode* node)
-{
-    if (!node || !node->parent() || !disk.load(local))
-        return nullptr;
-    return korvan::chipAt(disk, node->parent()->index(), node->index());
-}
-
-// Whether the tree's part of the selected chip in memory is not what its
-// file holds: the mask-option bytes built from memory would then belong to
-// no file.
-[[nodiscard]] bool partDiffersFromFile(const RigdeskState& state, MaskTree which)
-{
-    korvan::Tree disk;
-    if (which == MaskTree::Selection) {
-        const TreeNode* onDisk = sameChipOnDisk(disk, treeLocal(which), state.selectedchipnode);
-        return !onDisk || !(KeySources::of(onDisk) == KeySources::of(state.selectedchipnode));
-    }
-    if (!state.selectedoptionnode)
-        return false;
-    const TreeNode* onDisk = sameChipOnDisk(disk, treeLocal(which), state.selectedoptionnode);
-    return !onDisk || !(MaskChoices::ofOptionNode(onDisk) == MaskChoices::ofOptionNode(state.selectedoptionnode));
 }
 
 } // namespace
@@ -84,108 +37,98 @@ bool SelectedMaskFile::differs() const
     return !sameMaskRecords(built, onDisk);
 }
 
-std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
+std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read)
 {
     const TreeNode* chip = state.selectedchipnode;
     bool ok = false;
     const int chipType = state.chiptype.trimmed().toInt(&ok, 10);
-    // An option tree that was not read (missing, or refused as damaged) is no
-    // source of options: the mask-option file stays as it is.
-    if (!chip || !ok || state.microtree.isEmpty())
+    // A refused option tree (missing, damaged, not the selection tree's) is
+    // no source of options: the mask-option file stays as it is.
+    const ChipOptions options(state.microtree, state.selectedoptionnode);
+    if (!chip || !ok || !options.refusal().isEmpty())
         return std::nullopt;
     SelectedMaskFile out;
     out.shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
         + korvan::keyValue(chip, QStringLiteral("mask"));
     const QString local = korvan::localPath(out.shown);
-    if (!QFileInfo(local).isFile() || !korvan::isInsideInstallFolder(local)
-        || !korvan::readTextLines(local, out.onDisk) || out.onDisk.isEmpty())
+    if (!QFileInfo(local).isFile() || !korvan::isInsideInstallFolder(local))
+        return std::nullopt;
+    const MaskFileRead judged = readMaskOptionFile(local, out.onDisk);
+    if (read)
+        *read = judged;
+    if (!judged.ok() || out.onDisk.isEmpty())
         return std::nullopt;
     const MaskLines built = buildMaskLines(
-        chipType, out.onDisk, MaskChoices::ofOptionNode(state.selectedoptionnode), selectedMaskKeys(state));
+        chipType, out.onDisk, MaskChoices::ofOptionNode(options.node()), selectedMaskKeys(state));
     if (!built.ok())
         return std::nullopt;
     out.built = built.lines;
     return out;
 }
 
-bool saveMaskSources(RigdeskState& state, MaskTrees named, const std::optional<MaskFileBytes>& built, TreeWrite how)
+void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy, TreeWrite how,
+    MaskTree which)
 {
-    for (const MaskTree which : {MaskTree::Options, MaskTree::Selection}) {
-        // A tree that was not read whole from its file is written nowhere
-        // (its reader told why), and nothing is built from it.
-        if (named.testFlag(which) && how == TreeWrite::WriteBack
-            && !korvan::writeBackRefusal(treeOf(state, which), treeLocal(which)).isEmpty())
-            return false;
+    // An option tree that was not read whole from its file (missing, or
+    // refused as damaged) is written nowhere: its reader told why.
+    if (!state.microtree.readFrom().isEmpty() || (how == TreeWrite::AsChosen && which == MaskTree::Options)) {
+        korvan::SharedTreeFile options = korvan::sharedfiles::options();
+        options.local = treeLocal(MaskTree::Options);
+        change.addTree(state.microtree, options, how == TreeWrite::AsChosen && which == MaskTree::Options);
     }
-    const QString firstNamed = named.testFlag(MaskTree::Options) ? treeLocal(MaskTree::Options)
-        : named.testFlag(MaskTree::Selection)                    ? treeLocal(MaskTree::Selection)
-                                                                  : QString();
+    korvan::SharedTreeFile selection = korvan::sharedfiles::selection();
+    selection.local = treeLocal(MaskTree::Selection);
+    change.addTree(state.selecttree, selection, how == TreeWrite::AsChosen && which == MaskTree::Selection);
+    if (withSelectionCopy)
+        change.addCopy(korvan::localPath(paths::kSelectionEnd));
+}
 
-    std::optional<korvan::FileBytes> mask;
-    QString error;
-    if (built) {
-        const QString local = korvan::localDataPath(built->target);
-        error = korvan::dataPathRefusal(built->target);
-        if (!error.isEmpty())
-            return state.toldtreesaves.settle(false, firstNamed.isEmpty() ? local : firstNamed, error, state.prompter);
-        QByteArray was;
-        if (!korvan::readFileBytes(local, was) || was != built->bytes)
-            mask = korvan::FileBytes{local, built->bytes};
-    } else if (const std::optional<SelectedMaskFile> file = selectedMaskFile(state); file && file->differs()) {
-        const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), file->shown);
-        // A file the file layer would not write is left to the build, which
-        // tells why when it runs.
-        if (korvan::dataPathRefusal(target).isEmpty())
-            mask = korvan::FileBytes{korvan::localDataPath(target), korvan::joinLinesCrlf(file->built)};
-    }
+bool addBuiltMaskFile(korvan::StateChange& change, const MaskFileBytes& built, QString& why)
+{
+    why = korvan::dataPathRefusal(built.target);
+    if (!why.isEmpty())
+        return false;
+    const QString local = korvan::localDataPath(built.target);
+    QByteArray was;
+    if (!korvan::readFileBytes(local, was) || was != built.bytes)
+        change.addBuilt({local, built.bytes});
+    return true;
+}
 
-    MaskTrees writing = named;
-    if (mask) {
-        // The trees the file is built from go with it, as memory holds them;
-        // one that may not be written keeps the file out (it would be built
-        // from a tree no file holds).
-        for (const MaskTree which : {MaskTree::Options, MaskTree::Selection}) {
-            if (named.testFlag(which) || !partDiffersFromFile(state, which))
-                continue;
-            if (!korvan::writeBackRefusal(treeOf(state, which), treeLocal(which)).isEmpty()) {
-                mask.reset();
-                writing = named;
-                break;
-            }
-            writing |= which;
-        }
-    }
+void addMaskFileIfDiffers(korvan::StateChange& change, const RigdeskState& state)
+{
+    const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
+    if (!file || !file->differs())
+        return;
+    const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), file->shown);
+    // A file the file layer would not write is left to the build, which
+    // tells why when it runs.
+    if (korvan::dataPathRefusal(target).isEmpty())
+        change.addBuilt({korvan::localDataPath(target), korvan::joinLinesCrlf(file->built)});
+}
 
-    // Options before keys, both before the mask-option file: a kill between
-    // two names leaves the sources new and their product old, which the
-    // next start builds again.
-    QList<korvan::FileBytes> files;
-    for (const MaskTree which : {MaskTree::Options, MaskTree::Selection})
-        if (writing.testFlag(which))
-            files.append({treeLocal(which), treeOf(state, which).toBytes()});
-    if (mask)
-        files.append(*mask);
-    if (files.isEmpty())
-        return true;
-    const bool saved = korvan::saveFilesTogether(files, &error);
-    if (saved) {
-        for (const korvan::FileBytes& f : files) {
-            // Each file saved: its next failure is told again.
-            (void)state.toldtreesaves.settle(true, f.path, QString(), state.prompter);
-        }
+bool saveMaskSources(RigdeskState& state, const QString& whatNotDone, bool withSelectionCopy, TreeWrite how,
+    MaskTree which)
+{
+    korvan::StateChange change(whatNotDone);
+    addMaskSources(change, state, withSelectionCopy, how, which);
+    // The trees first take what the IDE wrote since: the mask-option file
+    // is built from the trees as the files will hold them.
+    if (!change.begin()) {
+        change.tellFailure(state.prompter, state.toldtreesaves);
+        return false;
     }
-    // Told once, at the file the change is about.
-    return state.toldtreesaves.settle(saved, firstNamed.isEmpty() ? files.first().path : firstNamed, error,
-        state.prompter);
+    addMaskFileIfDiffers(change, state);
+    return change.commit(state.prompter, state.toldtreesaves);
 }
 
 bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& path)
 {
     if (korvan::Tree::fileKey(korvan::localPath(path.path())) == korvan::Tree::fileKey(treeLocal(which)))
-        return saveMaskSources(state, which, std::nullopt, TreeWrite::AsChosen);
+        return saveMaskSources(state, QString(), false, TreeWrite::AsChosen, which);
     // A copy elsewhere is no file the mask-option bytes are built from.
     QString error;
-    const korvan::Tree& tree = treeOf(state, which);
+    const korvan::Tree& tree = which == MaskTree::Selection ? state.selecttree : state.microtree;
     if (tree.save(path, &error))
         return true;
     korvan::prompts::saveFailed(state.prompter, error);

@@ -6,6 +6,7 @@
 // part of the programmer that needs these values is handed it.
 #include "rigdesk/state/maskbuildstate.h"
 #include "shared/launcher.h"
+#include "shared/statefiles.h"
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
@@ -87,28 +88,15 @@ constexpr qint64 kStep2WParam = 1234;
 } // namespace bus
 
 // The selection tree and the option tree: what the selected chip's
-// mask-option bytes are built from (its keys, its choices). Neither is
-// written alone: their one save keeps the chip's mask-option file with them
-// (masksources.h), and a tree's own saves are no members of this type.
-class MaskSourceTree : public korvan::Tree {
-public:
-    void save(const QString&, QString* = nullptr) const = delete;
-    void save(const korvan::ChosenPath&, QString*) const = delete;
-    void save(const korvan::DataPath&, QString*) const = delete;
-};
+// mask-option bytes are built from (its keys, its choices), and files the
+// IDE writes keys into while the programmer runs. Neither is written whole:
+// their one save merges the keys the programmer changed into the files as
+// they are, with the chip's mask-option file (masksources.h); a tree's own
+// saves, and the told-once saves of whole trees, do not compile for them.
+using MaskSourceTree = korvan::SharedStateTree;
 
-// The programmer's saves of its trees, each failure told once: those of
-// the status tree and of its copy. The selection and option trees have
-// their own save (masksources.h): handing one of them here does not
-// compile.
-class TreeSaves : public korvan::ToldTreeSaves {
-public:
-    using korvan::ToldTreeSaves::save;
-    using korvan::ToldTreeSaves::saveCopy;
-    void save(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
-    void save(const MaskSourceTree&, const korvan::DataPath&, korvan::Prompter&) = delete;
-    void saveCopy(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
-};
+// The programmer's saves of its other trees, each failure told once.
+using TreeSaves = korvan::ToldTreeSaves;
 
 struct RigdeskState {
     RigdeskState(korvan::Prompter& prompter, korvan::Launcher& launcher);

@@ -106,8 +106,9 @@ public:
     virtual void startMaskOptionTestKeyThread() = 0;
 
     // The body-code checks after a body file is loaded into the download
-    // window: the OTP body image of an 8-bit body, the size of a 4-bit one.
-    virtual void buildotpbodyimage() = 0;
+    // window: the OTP body image of an 8-bit body (objectShown: its file, as
+    // the box names it), the size of a 4-bit one.
+    virtual void buildotpbodyimage(const QString& objectShown) = 0;
     virtual void check4bitobjsize() = 0;
     // The "Rom To OPT And OBJ" window's part of the download window's ROM
     // commands (the window itself stays hidden). loadRomForDownload: its ROM

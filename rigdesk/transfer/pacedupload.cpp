@@ -3,6 +3,7 @@
 #include "rigdesk/transfer/threadwait.h"
 #include "rigdesk/transfer/transfertexts.h"
 
+#include "link/exchangeend.h"
 #include "link/handshake.h"
 #include "link/serialport.h"
 
@@ -256,44 +257,35 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
         // not shown as one.
         if (hs == Hs::Stopped)
             break;
-        QByteArray reply;
-        if (hs != Hs::Lost) {
-            const korvan::link::Reply r = korvan::link::readreply(m_link, korvan::link::receivecap::large);
-            if (r.status == korvan::link::Reply::Status::Oversized) {
-                // The input was purged: the read is abandoned (the end
-                // steps still run).
-                outcome.oversize(r.queued, korvan::link::receivecap::large);
-                break;
-            }
-            if (r.status == korvan::link::Reply::Status::PortLost)
-                hs = Hs::Lost;
-            reply = r.bytes;
-        }
-        if (hs == Hs::Lost) {
-            outcome.lose();
+        korvan::link::ReadExchange exchange;
+        exchange.boundMs = bound.ms();
+        exchange.handshake = hs == Hs::Lost ? korvan::link::HandshakeEnd::PortLost
+            : hs == Hs::Limit               ? korvan::link::HandshakeEnd::Limit
+                                            : korvan::link::HandshakeEnd::Answered;
+        if (hs != Hs::Lost)
+            exchange.reply = korvan::link::readreply(m_link, korvan::link::receivecap::large);
+        // A lost port, a reply above the cap (purged) or a board silent past
+        // the bound: the pass shows nothing (no line, no label, no bar for
+        // what did not come) and the read ends, told once. A short reply
+        // (also one that came in part by the bound): the pass shows what
+        // came, the rest as its placeholders, and the read ends there too,
+        // a continuous one as well: it never goes on past a short reply.
+        const korvan::link::PassReply got =
+            korvan::link::meetpass(outcome, exchange, passes->expected(), korvan::link::receivecap::large);
+        if (got == korvan::link::PassReply::None)
             break;
-        }
-        // A board silent past the bound sent nothing: the pass shows
-        // nothing (no line, no label, no bar for what did not come) and the
-        // read ends, told as one the board did not answer.
-        if (hs == Hs::Limit && reply.isEmpty()) {
-            outcome.silent(bound.ms());
-            break;
-        }
-        // A short reply (also one that came in part by the bound): the pass
-        // shows what came, the rest as its placeholders. (A pass that lists
-        // starts its list only now: a stopped pass leaves the last one.)
+        // (A pass that lists starts its list only now: a stopped pass
+        // leaves the last one. The short pass that ends a read is listed
+        // whatever the pacing: an earlier pass's list never stands for it.)
+        if (got == korvan::link::PassReply::Short)
+            listing = true;
         if (listing)
             passes->listingstarts();
-        passes->take(reply, listing);
+        passes->take(exchange.reply.bytes, listing);
         listing = false;
-        if (reply.size() < passes->expected())
-            outcome.shortreply();
-        else
-            outcome.addDone();
-        // Nor does a continuous read go on without a word after it.
-        if (hs == Hs::Limit)
+        if (got == korvan::link::PassReply::Short)
             break;
+        outcome.addDone();
 
         if (!runstop())
             ++passcount;

@@ -255,7 +255,7 @@ void PageCommands::loadbody(bool fourBit)
     if (fourBit)
         m_ctx.windows.check4bitobjsize();
     else
-        m_ctx.windows.buildotpbodyimage();
+        m_ctx.windows.buildotpbodyimage(path);
 }
 
 void PageCommands::bodycodeloadfileClick()

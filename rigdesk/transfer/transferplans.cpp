@@ -2,6 +2,7 @@
 
 #include "link/frames.h"
 #include "link/transferend.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 
 namespace rigdesk {
@@ -141,6 +142,27 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
     return plan;
 }
 
+QList<int> circuitbanks(const QStringList& lines)
+{
+    QList<int> banks;
+    banks.reserve(lines.size());
+    korvan::HexPlacer placer(korvan::HexSpace{{}, true, QStringLiteral("the circuit"), 1});
+    bool placing = true;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::optional<korvan::HexRecord> record =
+            korvan::HexRecord::read(lines.at(i), korvan::HexSum::Recomputed);
+        if (!record || !placing) {
+            banks.append(-2);
+            continue;
+        }
+        const korvan::HexPlacer::Place place = placer.take(*record, i);
+        // After a record that lies nowhere, no line lies anywhere.
+        placing = place.taken;
+        banks.append(!place.taken ? -2 : place.data ? int(place.address >> 16) : -1);
+    }
+    return banks;
+}
+
 std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
     const QString& doublecpuvalue, PlanError* error)
 {
@@ -161,20 +183,37 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
     const int n = int(circuit.size());
     const bool doublecpu = doublecpuvalue == QLatin1String("true");
     const int count = iceBoard ? (doublecpu ? n - 4 : n - 3) : n - 2;
+    // The 64 KB bank each line's bytes lie in, as the file's extended
+    // addresses place them: the frames pick their bank by the line's place,
+    // so a line must lie in the bank of its place, and a line the places
+    // skip (the header, the bank separators) must hold no data.
+    const QList<int> banks = circuitbanks(circuit);
+    int lastSent = -1;
+    QList<bool> sent(n, false);
     for (int k = 0; k < count; ++k) {
         const int i = 1 + k + (iceBoard && k >= 4096 ? 1 : 0) + (iceBoard && k >= 8192 ? 1 : 0);
         if (i >= n)
             break;
         const quint8 command = !iceBoard || k < 4096 ? 0x04 : k < 8192 ? 0x05 : 0x84;
+        const int bank = !iceBoard || k < 4096 ? 0 : k < 8192 ? 1 : 2;
         const QString& line = circuit.at(i);
         std::optional<QByteArray> frame;
-        if (line.startsWith(QLatin1Char(':')))
+        // A record without data (the end record) writes nothing wherever it goes.
+        if (line.startsWith(QLatin1Char(':')) && (banks.at(i) == bank || banks.at(i) == -1))
             frame = korvan::link::hexlinerecordpacket(command, line);
         if (!frame) {
             setError(error, circuitList, i, line);
             return std::nullopt;
         }
         plan.circuit.append(RecordFrame{*frame, korvan::link::addressLabel(qint64(k + 1) * 16)});
+        sent[i] = true;
+        lastSent = i;
+    }
+    for (int i = 0; i < lastSent; ++i) {
+        if (!sent.at(i) && banks.at(i) >= 0) {
+            setError(error, circuitList, i, circuit.at(i));
+            return std::nullopt;
+        }
     }
     return plan;
 }

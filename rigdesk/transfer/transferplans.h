@@ -95,10 +95,18 @@ struct MaskPlanInput {
 // the first 4096 with 0x04, the next 4096 with 0x05, the rest with 0x84,
 // skipping the file's segment line before each further bank (the last
 // n-3 records, or n-4 with a double CPU). Labels: the bytes sent, in hex.
+// A line whose bytes its file places in another bank than its place sends
+// it to (circuitbanks), or a data line the places skip, refuses the plan:
+// no byte goes to another address than its file says.
 struct CircuitPlan {
     QList<RecordFrame> firmware;
     QList<RecordFrame> circuit;
 };
+// The 64 KB bank of each line of a circuit file as its extended address
+// records place it (korvan::HexPlacer): -1 for a record without data, -2
+// for a line that is no record or lies nowhere (and every line after one
+// that lies nowhere).
+QList<int> circuitbanks(const QStringList& lines);
 [[nodiscard]] std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
     const QString& doublecpuvalue, PlanError* error);
 

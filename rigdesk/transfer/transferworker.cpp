@@ -417,7 +417,9 @@ bool TransferWorker::writeversionrecord(const QString& line)
         portLost();
         return false;
     }
-    if (!handshake(korvan::link::WaitBound::written(*record)) && abandoned())
+    // The label and the bar show only a record the board took: not one it
+    // was lost at, left unanswered or stopped at.
+    if (!handshake(korvan::link::WaitBound::written(*record)))
         return false;
     setBar(QStringLiteral("iceversionprogress"), korvan::link::transferBar(1, 1));
     emit labelChanged(QStringLiteral("iceversionlabel"), hexLineLabel(line));

@@ -1,5 +1,7 @@
 #include "sheets/family/confirmsheet.h"
 
+#include "chip/maskoption/maskfile.h"
+
 #include "sheets/family/checksums.h"
 #include "sheets/family/livechecks.h"
 #include "sheets/family/sheetfields.h"
@@ -230,7 +232,18 @@ bool ConfirmSheet::runAdders(const Keys& keys, int& sum, bool& failed)
             const QString path = windowsJoin(keys[QStringLiteral("emulatorpath")], keys[QStringLiteral("mask")]);
             s.maskchecksumbox.clear();
             const QString local = korvan::localPath(path);
-            if (QFileInfo(local).isFile() && korvan::readTextLines(local, s.maskchecksumbox)) {
+            rigdesk::MaskFileRead read;
+            read.outcome = rigdesk::MaskFileRead::Missing;
+            if (QFileInfo(local).isFile())
+                read = rigdesk::readMaskOptionFile(local, s.maskchecksumbox);
+            if (read.outcome == rigdesk::MaskFileRead::Refused) {
+                // No bytes of a file that is no mask-option file go into a
+                // sheet's checksum: it is told, and no sum is shown.
+                rigdesk::tellMaskFileRefused(p, path, read);
+                failed = true;
+                return false;
+            }
+            if (read.ok()) {
                 if (adder == Adder::MaskOptionKi09 && ki09PatchDecided()) {
                     // The first option byte with bit 3 cleared, in the loaded
                     // copy only; a byte that is not hex is left to the sum's

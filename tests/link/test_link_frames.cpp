@@ -181,6 +181,14 @@ void FrameBytesTest::hexLineRecord_data()
         << hexBytes("00 00 C0 18 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17");
     QTest::newRow("lower case digits") << ":02001000abcd00" << hexBytes("00 10 00 02 00 AB CD");
     QTest::newRow("no data") << ":00000001FF" << hexBytes("00 00 00 00 00");
+    // Only a data record's bytes are sent: an address record sent as one
+    // would write its bytes at 0000 and leave the records after it where
+    // it meant to move them from.
+    QTest::newRow("extended linear address") << ":020000040001F9" << QByteArray();
+    QTest::newRow("extended segment address") << ":020000020100FB" << QByteArray();
+    QTest::newRow("start linear address") << ":0400000500000010E7" << QByteArray();
+    QTest::newRow("an end record holding data") << ":02900001EEEE91" << QByteArray();
+    QTest::newRow("record type 06") << ":00000006FA" << QByteArray();
     QTest::newRow("line shorter than its count") << ":10010000001122" << QByteArray();
     QTest::newRow("bad digit in data") << ":02001000ABXD00" << QByteArray();
     QTest::newRow("bad digit in address") << ":020G1000ABCD00" << QByteArray();

@@ -1,6 +1,7 @@
 // The one end of every board transfer: which of a program's end steps run
 // for each way a transfer can end, what the one message says, and where a
 // bar stands for the values a transfer gives it.
+#include "link/exchangeend.h"
 #include "link/transferend.h"
 #include "support/testmain.h"
 
@@ -165,12 +166,63 @@ private slots:
         QCOMPARE(shortened.end(), TransferEnd::Short);
         QVERIFY(!shortened.broken());
         QVERIFY(!shortened.whole());
+        // A short reply that ended a read of passes stands against the Stop
+        // pressed after it.
+        TransferOutcome passended;
+        passended.shortend();
+        passended.stop();
+        QCOMPARE(passended.end(), TransferEnd::Short);
+        QVERIFY(passended.broken());
+        QCOMPARE(passended.shortreplies(), 1);
         // A loss where nothing was counted names neither count nor place.
         TransferOutcome bare;
         bare.lose();
         QCOMPARE(transferendmessage(bare, TransferWords{QStringLiteral("read memory"), false}).text,
             QStringLiteral("read memory: the serial port was lost; the transfer has ended.\n please check the port and "
                            "the board, and repush the button again"));
+    }
+
+    // One pass of a read of passes: only a whole reply lets the read go on;
+    // a short one (answered short, or a part queued by the bound) is shown
+    // and ends it; nothing to show ends it too, each with its own end.
+    void meetpassEndsAReadOfPasses_data()
+    {
+        QTest::addColumn<int>("handshake"); // HandshakeEnd
+        QTest::addColumn<int>("status");    // Reply::Status
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("reply");     // PassReply
+        QTest::addColumn<TransferEnd>("end");
+        const int answered = int(HandshakeEnd::Answered);
+        const int limit = int(HandshakeEnd::Limit);
+        const int ok = int(Reply::Status::Ok);
+        QTest::newRow("whole") << answered << ok << 32 << int(PassReply::Whole) << TransferEnd::Completed;
+        QTest::newRow("one byte short") << answered << ok << 31 << int(PassReply::Short) << TransferEnd::Short;
+        QTest::newRow("eight bytes short") << answered << ok << 24 << int(PassReply::Short) << TransferEnd::Short;
+        QTest::newRow("part by the bound") << limit << ok << 3 << int(PassReply::Short) << TransferEnd::Short;
+        QTest::newRow("nothing by the bound") << limit << ok << 0 << int(PassReply::None) << TransferEnd::TimedOut;
+        QTest::newRow("port lost") << int(HandshakeEnd::PortLost) << int(Reply::Status::PortLost) << 0
+                                   << int(PassReply::None) << TransferEnd::Lost;
+        QTest::newRow("oversized") << answered << int(Reply::Status::Oversized) << 0 << int(PassReply::None)
+                                   << TransferEnd::Oversized;
+    }
+    void meetpassEndsAReadOfPasses()
+    {
+        QFETCH(int, handshake);
+        QFETCH(int, status);
+        QFETCH(int, bytes);
+        QFETCH(int, reply);
+        QFETCH(TransferEnd, end);
+        ReadExchange x;
+        x.handshake = HandshakeEnd(handshake);
+        x.reply.status = Reply::Status(status);
+        x.reply.bytes = QByteArray(bytes, 'a');
+        x.reply.queued = status == int(Reply::Status::Oversized) ? 70000 : bytes;
+        x.boundMs = 1000;
+        TransferOutcome o;
+        QCOMPARE(int(meetpass(o, x, 32, receivecap::large)), reply);
+        // A Stop pressed after the pass hides no end it met.
+        o.stop();
+        QCOMPARE(o.end(), reply == int(PassReply::Whole) ? TransferEnd::Stopped : end);
     }
 
     // A bar is full only for the full-bar value; a count that gets to the

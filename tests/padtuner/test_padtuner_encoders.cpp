@@ -170,6 +170,56 @@ private slots:
         QVERIFY(s.f.messages().isEmpty());
     }
 
+    // The two options that are one bit each of character 11 of the "auto
+    // power refresh time" data, set and cleared with the digit's other bits
+    // on and off: the sleep mode (type 5) is bit 0, the refresh type (type
+    // 6) bit 1 (item 1, timed refresh, sets it; item 0 clears it; item 2,
+    // refresh off, leaves the digit). The object takes the data word.
+    void bitOptionsSetAndCleared_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QChar>("before");
+        QTest::addColumn<QChar>("after");
+        const auto row = [](const char* name, int type, int item, char before, char after) {
+            QTest::newRow(name) << type << item << QChar::fromLatin1(before) << QChar::fromLatin1(after);
+        };
+        row("sleep mode on, other bits clear", 5, 1, '0', '1');
+        row("sleep mode on, other bits set", 5, 1, 'E', 'F');
+        row("sleep mode off, other bits clear", 5, 0, '1', '0');
+        row("sleep mode off, other bits set", 5, 0, 'F', 'E');
+        row("timed refresh, other bits clear", 6, 1, '0', '2');
+        row("timed refresh, other bits set", 6, 1, 'D', 'F');
+        row("untimed refresh, other bits clear", 6, 0, '2', '0');
+        row("untimed refresh, other bits set", 6, 0, 'F', 'D');
+        row("refresh off keeps bit 1 set", 6, 2, 'F', 'F');
+        row("refresh off keeps bit 1 clear", 6, 2, '0', '0');
+    }
+    void bitOptionsSetAndCleared()
+    {
+        QFETCH(int, type);
+        QFETCH(int, item);
+        QFETCH(QChar, before);
+        QFETCH(QChar, after);
+        Shown s;
+        const QString section = QStringLiteral("auto power refresh time");
+        TreeNode* data = nullptr;
+        for (int i = 0; i < s.st().bodynode->childCount(); ++i)
+            if (TreeNode* sec = s.st().bodynode->child(i); sec->text() == section)
+                for (int k = 0; k < sec->childCount(); ++k)
+                    if (sec->child(k)->text() == kData)
+                        data = sec->child(k)->child(0);
+        QVERIFY(data);
+        QCOMPARE(data->text(), QStringLiteral("@01B9  1800"));
+        data->setText(data->text().left(10) + before);
+        s.f.tool.encodeoption(item, section, kData, type);
+        const QString written = s.value(section);
+        QCOMPARE(written.at(10), after);
+        QCOMPARE(written.left(9), type == 6 && item == 2 ? QStringLiteral("@01B9  00") : QStringLiteral("@01B9  18"));
+        // The word of address 01B9 in its line of the object.
+        QCOMPARE(s.obj().at(0x1B9 / 8 + 1).mid((0x1B9 % 8) * 6 + 7, 4), written.mid(7, 4));
+    }
+
     void refreshTypeOffKeepsTheTime()
     {
         Shown s;

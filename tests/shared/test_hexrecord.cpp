@@ -1,7 +1,10 @@
 // The one Intel HEX record writer and reader: a record's text always carries
 // the checksum of its bytes, a patch rewrites the record from its new bytes,
-// the reader refuses a damaged record, and an outside reader (objcopy) takes
-// every record the writer makes as the same bytes.
+// the reader refuses a damaged record and every record type's wrong shape,
+// the one placement puts each record where its file says (extended
+// addresses taken or refused by what the reader's target holds), and an
+// outside reader (objcopy) takes every record the writer makes, and every
+// file the placement takes, as the same bytes.
 #include "shared/hexrecord.h"
 #include "shared/otpimage.h"
 #include "shared/textfile.h"
@@ -13,6 +16,15 @@
 #include <QTemporaryDir>
 
 using namespace korvan;
+
+namespace {
+// A whole record of the type at the address holding the bytes of the hex
+// letters.
+QString rec(int address, int type, const char* bytes)
+{
+    return HexRecord(address, QByteArray::fromHex(bytes), type).text();
+}
+} // namespace
 
 class HexRecordTest : public QObject {
     Q_OBJECT
@@ -80,6 +92,143 @@ private slots:
         QVERIFY(!HexRecord::read(line, HexSum::Checked, &reason));
         QVERIFY2(reason.startsWith(why), qPrintable(reason));
         QCOMPARE(bool(HexRecord::read(line, HexSum::Recomputed)), takenWithoutItsSum);
+    }
+
+    // Each of Intel HEX's six record types holds what the format gives it;
+    // another type, or another count, is no record any reader takes.
+    void recordTypes_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("why");  // empty: taken
+        QTest::newRow("data") << ":02000000A3005B" << "";
+        QTest::newRow("end") << ":00000001FF" << "";
+        QTest::newRow("end holding data") << ":02900001EEEE91"
+                                          << "an end record (01) holds 0 data bytes, this one 2";
+        QTest::newRow("extended segment address") << ":020000021000EC" << "";
+        QTest::newRow("extended segment address of one byte")
+            << ":0100000210ED" << "an extended segment address record (02) holds 2 data bytes, this one 1";
+        QTest::newRow("start segment address") << ":0400000300000010E9" << "";
+        QTest::newRow("start segment address of two bytes")
+            << ":020000030000FB" << "a start segment address record (03) holds 4 data bytes, this one 2";
+        QTest::newRow("extended linear address") << ":020000040001F9" << "";
+        QTest::newRow("extended linear address of three bytes")
+            << ":03000004000100F8" << "an extended linear address record (04) holds 2 data bytes, this one 3";
+        QTest::newRow("start linear address") << ":0400000500000010E7" << "";
+        QTest::newRow("start linear address of five bytes")
+            << ":050000050000001000E6" << "a start linear address record (05) holds 4 data bytes, this one 5";
+        QTest::newRow("type 06") << ":00000006FA" << "its record type 06 is none of Intel HEX's six (00 to 05)";
+        QTest::newRow("type FF") << ":000000FF01" << "its record type FF is none of Intel HEX's six (00 to 05)";
+    }
+    void recordTypes()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, why);
+        for (const HexSum sum : {HexSum::Checked, HexSum::Recomputed}) {
+            QString reason;
+            QCOMPARE(bool(HexRecord::read(line, sum, &reason)), why.isEmpty());
+            QCOMPARE(reason, why);
+        }
+        // A record made in memory is placed only when it is one of them.
+        const std::optional<HexRecord> shape = HexRecord::read(line, HexSum::Recomputed);
+        HexPlacer placer(HexSpace::anywhere());
+        const HexRecord made(0, QByteArray::fromHex(line.mid(9, line.size() - 11).toLatin1()),
+            line.mid(7, 2).toInt(nullptr, 16));
+        const HexPlacer::Place place = placer.take(made, 0);
+        QCOMPARE(place.taken, bool(shape));
+        QCOMPARE(place.why, why);
+    }
+
+    // Every address form of a file: where the one placement puts each data
+    // record (extended segment and linear addresses moving the records that
+    // follow, start addresses holding none), for a reader that takes every
+    // address, one of 16-bit addresses and one that holds two ranges; and
+    // what it refuses, the line named. objcopy reads each file the
+    // placement takes anywhere as the same bytes.
+    void everyAddressForm_data()
+    {
+        QTest::addColumn<QStringList>("records");       // the end record follows
+        QTest::addColumn<int>("space");                 // 0 anywhere, 1 16-bit, 2 0000-1FFF and 4000-FFFF
+        QTest::addColumn<QList<qint64>>("placed");      // each data record's address
+        QTest::addColumn<int>("faultLine");             // from 0; -1: taken
+        QTest::addColumn<QString>("why");
+        const QString a = rec(0x0000, 0, "A300A400");
+        const QString b = rec(0x0010, 0, "B100B200");
+        const QString c = rec(0x0020, 0, "C100");
+        const QString linear0 = rec(0, 4, "0000"), linear1 = rec(0, 4, "0001");
+        const QString segment0 = rec(0, 2, "0000"), segment100 = rec(0, 2, "0100"), segment1000 = rec(0, 2, "1000");
+        const QString startSegment = rec(0, 3, "00000010"), startLinear = rec(0, 5, "00000010");
+        using L = QList<qint64>;
+        for (int space : {0, 1, 2}) {
+            const QString in = space == 0 ? "anywhere" : space == 1 ? "16-bit" : "two ranges";
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(in + QStringLiteral(", ") + QLatin1String(name))); };
+            row("data records") << QStringList{a, b} << space << L{0x00, 0x10} << -1 << "";
+            row("extended linear address 0") << QStringList{linear0, b} << space << L{0x10} << -1 << "";
+            row("extended segment address 0") << QStringList{segment0, b} << space << L{0x10} << -1 << "";
+            row("start addresses") << QStringList{startSegment, a, startLinear, b} << space << L{0x00, 0x10} << -1 << "";
+            if (space == 1) {
+                row("extended linear address 1") << QStringList{a, linear1, b} << space << L{} << 1
+                    << "an extended linear address record (04) moves the addresses that follow by 10000, which the "
+                       "board cannot take: its addresses are 16 bits, no extended address but 0";
+                row("extended segment address 100") << QStringList{segment100, b} << space << L{} << 0
+                    << "an extended segment address record (02) moves the addresses that follow by 1000, which the "
+                       "board cannot take: its addresses are 16 bits, no extended address but 0";
+                continue;
+            }
+            row("extended segment address 100, then 0")
+                << QStringList{a, segment100, b, segment0, c} << space << L{0x00, 0x1010, 0x20} << -1 << "";
+            row("extended segment address into the second range")
+                << QStringList{rec(0, 2, "0400"), rec(0x000E, 0, "723F")} << space << L{0x400E} << -1 << "";
+            row("extended linear after segment")
+                << QStringList{segment100, b, linear0, c} << space << L{} << 2
+                << "an extended linear address record (04) follows an extended segment address record (02) (line 1) "
+                   "that moved the addresses by 1000: readers add the two or take the later one, so the file names "
+                   "no one address";
+            row("data past its record's address FFFF")
+                << QStringList{segment100, rec(0xFFF8, 0, "00000000000000000000000000000000")} << space << L{} << 1
+                << "its bytes run past the record's own address FFFF, which readers take on or wrap round to 0000";
+            if (space == 0) {
+                row("extended linear address 1, then 0")
+                    << QStringList{a, linear1, b, linear0, c} << space << L{0x00, 0x10010, 0x20} << -1 << "";
+                row("extended segment address 1000") << QStringList{segment1000, b} << space << L{0x10010} << -1 << "";
+                continue;
+            }
+            row("extended linear address 1") << QStringList{a, linear1, b} << space << L{} << 2
+                << "holds bytes at 10010 to 10013, where the board has none (its byte addresses are 0000 to 1FFF "
+                   "and 4000 to FFFF): an extended linear address record (04) of line 2 moved them by 10000";
+            row("extended segment address 1000") << QStringList{segment1000, b} << space << L{} << 1
+                << "holds bytes at 10010 to 10013, where the board has none (its byte addresses are 0000 to 1FFF "
+                   "and 4000 to FFFF): an extended segment address record (02) of line 1 moved them by 10000";
+            row("the last bytes of the first range") << QStringList{rec(0x1FFE, 0, "A300")} << space << L{0x1FFE} << -1 << "";
+            row("a byte past the first range") << QStringList{rec(0x1FFE, 0, "A300A400")} << space << L{} << 0
+                << "holds bytes at 1FFE to 2001, where the board has none (its byte addresses are 0000 to 1FFF and 4000 to FFFF)";
+        }
+    }
+    void everyAddressForm()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(int, space);
+        QFETCH(QList<qint64>, placed);
+        QFETCH(int, faultLine);
+        QFETCH(QString, why);
+        const HexSpace spaces[] = {HexSpace::anywhere(), HexSpace::sixteenBit(QStringLiteral("the board")),
+            HexSpace{{{0x0000, 0x1FFF}, {0x4000, 0xFFFF}}, true, QStringLiteral("the board"), 1}};
+        const QStringList lines = records + QStringList{HexRecord::end().text()};
+        const HexRecords read = readHexRecords(lines, spaces[space]);
+        QList<qint64> addresses;
+        for (const PlacedRecord& r : read.data) {
+            addresses << r.address;
+            QCOMPARE(lines.at(r.line), r.record.text());
+        }
+        QCOMPARE(addresses, placed);
+        QCOMPARE(read.fault ? read.fault->line : -1, faultLine);
+        QCOMPARE(read.fault ? read.fault->why : QString(), why);
+        if (space != 0 || faultLine >= 0)
+            return;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("forms.hex"));
+        QVERIFY(writeTextLines(path, lines));
+        const QString disagreement = test::outsideReaderDisagrees(path);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
     }
 
     void patchRewritesTheRecordFromItsBytes_data()

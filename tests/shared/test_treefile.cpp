@@ -718,8 +718,8 @@ private slots:
         const QString places = dir.filePath(QStringLiteral("icwinpos.dat"));
         StateLines lines;
         QString error;
-        constexpr TreeKind kPlaces{"a window-place file", 1024, 64, 64, true, nullptr};
-        constexpr TreeKind kFive{"a window-place file", 5, 64, 64, true, nullptr};
+        constexpr TreeKind kPlaces{"a window-place file", 1024, 64, 64, true, nullptr, false};
+        constexpr TreeKind kFive{"a window-place file", 5, 64, 64, true, nullptr, false};
         QVERIFY(!lines.load(places, kPlaces, &error));
         lines.lines = QStringList{QStringLiteral("1"), QStringLiteral("10")};
         QVERIFY(!lines.writeBack(places, &error));
@@ -751,6 +751,20 @@ private:
 
 namespace {
 // Each line one level deeper (a leading blank more).
+// A tree written one blank a level, as a tree file: a tab a level, CR LF.
+QByteArray tabbed(const QByteArray& tree)
+{
+    QByteArray text;
+    for (const QByteArray& line : tree.split('\n')) {
+        qsizetype depth = 0;
+        while (depth < line.size() && line.at(depth) == ' ')
+            ++depth;
+        if (!line.isEmpty())
+            text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
+    }
+    return text;
+}
+
 QByteArray indented(const QByteArray& text)
 {
     QByteArray out;
@@ -774,7 +788,8 @@ private slots:
         QTest::addColumn<QString>("file");  // a demo file of the kind
         QTest::addColumn<int>("form");
         for (const char* file : {"opticselect.dat", "defaultk04spi.cfg", "default.cfg", "icselect.dat",
-                 "systemstatus.dat", "defaultnotoverwrite.dat", "csourcefilenametree.dat"})
+                 "systemstatus.dat", "defaultnotoverwrite.dat", "csourcefilenametree.dat",
+                 "SAMPLES/chex/blinknametree.dat", "SAMPLES/chex/blinkcfilenametree.dat"})
             for (const test::TreeFormRow& row : test::treeForms())
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
                     << QString::fromLatin1(file) << int(row.form);
@@ -791,7 +806,9 @@ private slots:
             : file == QLatin1String("icselect.dat")                     ? treekinds::selection
             : status                                                    ? treekinds::status
             : file == QLatin1String("defaultnotoverwrite.dat")          ? treekinds::protectedNames
-                                                                        : treekinds::cProject;
+            : file == QLatin1String("csourcefilenametree.dat")          ? treekinds::cStandardTree
+            : file.endsWith(QLatin1String("cfilenametree.dat"))         ? treekinds::cFileNameTree
+                                                                        : treekinds::cNameTree;
         // What each kind takes besides the harmless forms: a tree that is
         // whole to the kind's readers. (The selection tree's readers tell a
         // tree that selects no chip; the status tree's last value is any
@@ -801,13 +818,22 @@ private slots:
         if (!shaped && !status)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk
                 || f == TreeForm::Empty;
+        // (A selection tree cut at a chip is told by its readers beside its
+        // option tree; one cut inside a chip, or a line of junk that gives a
+        // key a second value, its shape refuses.)
+        if (&kind == &treekinds::selection)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Empty;
         if (&kind == &treekinds::options)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        // A list of standard-library files cut short, or its last flag cut,
+        // is a shorter list. The C project's own trees are taken only whole.
+        if (&kind == &treekinds::cStandardTree)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut;
         if (status)
             taken = taken || f == TreeForm::LastLineCut;
 
         QTemporaryDir dir;
-        const QString path = dir.filePath(file);
+        const QString path = dir.filePath(QFileInfo(file).fileName());
         QByteArray good;
         QVERIFY(readFileBytes(test::demoFolder() + QLatin1Char('/') + file, good));
         const auto fifo = test::makeTreeForm(f, path, good, kind, dir.filePath(QStringLiteral("outside.dat")));
@@ -822,7 +848,7 @@ private slots:
         QVERIFY(status ? statusFile.load(before) : tree.load(before, kind, nullptr));
         QString error;
         const bool loaded = status ? statusFile.load(path, &error) : tree.load(path, kind, &error);
-        const Tree& held = status ? statusFile.tree() : tree;
+        const Tree& held = status ? static_cast<const Tree&>(statusFile.tree()) : tree;
         QVERIFY(!fifo || !fifo->fired());
         if (taken) {
             QVERIFY2(loaded, qPrintable(error));
@@ -919,17 +945,109 @@ private slots:
         QFETCH(QByteArray, tree);
         QFETCH(QString, reason);
         const TreeKind& kind = configuration ? treekinds::touchpadConfiguration : treekinds::options;
-        QByteArray text;
-        for (const QByteArray& line : tree.split('\n')) {
-            qsizetype depth = 0;
-            while (depth < line.size() && line.at(depth) == ' ')
-                ++depth;
-            if (!line.isEmpty())
-                text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
-        }
         Tree t;
-        const QString why = t.read(text, kind);
+        const QString why = t.read(tabbed(tree), kind);
         QCOMPARE(why, reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kind.what));
+    }
+
+    // A C project's trees hold what the IDE takes from them by place, each
+    // node one level below its parent: every key kind damaged (a second
+    // root, emptied, cut, a list of other length, a value missing, empty or
+    // holding nodes, an address that is no address, a node nested two
+    // levels down) is refused with what is wrong.
+    void theShapeOfACProjectsTrees_data()
+    {
+        QTest::addColumn<int>("kind");          // 0 name tree, 1 C file-name tree, 2 standard-library tree
+        QTest::addColumn<QByteArray>("tree");   // one blank a level
+        QTest::addColumn<QString>("reason");    // empty: taken
+        const QByteArray range = "   r1\n    true\n    0020\n    0023\n   r2\n    false\n    0000\n    0000\n"
+                                 "   r3\n    false\n    0000\n    0000\n";
+        const QByteArray names = "nametree\n blink\n  data rom\n   ranges\n" + indented(range);
+        QByteArray slotLines;
+        for (int k = 1; k <= 8; ++k)
+            slotLines += "    slot" + QByteArray::number(k) + "\n     false\n     none\n     true\n";
+        const QByteArray settings = "   c tab in bp c window\n    value\n     3\n   ANSI c standard function library\n"
+                                    "    value\n     false\n   *.txt display when run\n    value\n     true\n"
+                                    "   *.pro display when run\n    value\n     true\n";
+        const QByteArray files = "cfilenametree\n blink\n  c files\n   modules\n" + slotLines + settings;
+        const QByteArray standard = "c standard library\n ansi c\n  library files\n   groups\n    stdio\n     printf.c\n"
+                                    "      true\n     puts.c\n    math\n     mul8.c\n      true\n";
+        QTest::newRow("name tree: whole") << 0 << names << QString();
+        QTest::newRow("name tree: emptied") << 0 << QByteArray() << "it is empty";
+        QTest::newRow("name tree: a second root") << 0 << names + "nametree\n" << "it holds 2 top-level nodes, a name tree one";
+        QTest::newRow("name tree: cut before its ranges") << 0 << QByteArray("nametree\n blink\n  data rom\n")
+            << "it holds 3 nodes, a name tree its list of data-ROM ranges as the fourth";
+        QTest::newRow("name tree: cut in half") << 0 << names.left(names.indexOf("    0023"))
+            << "its range list \"ranges\" holds 1 node, a name tree three data-ROM ranges";
+        QTest::newRow("name tree: a fourth range") << 0 << names + "    r4\n     false\n     0000\n     0000\n"
+            << "its range list \"ranges\" holds 4 nodes, a name tree three data-ROM ranges";
+        QByteArray noEnd = names;
+        noEnd.replace("     0023\n", "");
+        QTest::newRow("name tree: a range without its end") << 0 << noEnd
+            << "the range \"r1\" holds 2 values, a range its flag, its start and its end";
+        QByteArray notHex = names;
+        notHex.replace("     0020\n", "     00G0\n");
+        QTest::newRow("name tree: an address that is not hex") << 0 << notHex
+            << "the start address \"00G0\" of the range \"r1\" is not four hex digits";
+        QByteArray emptyEnd = names;
+        emptyEnd.replace("     0023\n", "     \n");
+        QTest::newRow("name tree: an empty end address") << 0 << emptyEnd
+            << "the end address \"\" of the range \"r1\" is not four hex digits";
+        QByteArray below = names;
+        below.replace("     true\n", "     true\n      x\n");
+        QTest::newRow("name tree: a node below a value") << 0 << below
+            << "the value \"true\" of \"r1\" holds nodes of its own";
+        QByteArray jump = names;
+        jump.replace("    r1\n", "      r1\n");
+        QTest::newRow("name tree: a depth jump") << 0 << jump
+            << "line 5, \"<09><09><09><09><09><09>r1\", is nested 3 levels below the line before it, where a node is "
+               "one level below its parent";
+        QTest::newRow("name tree: its first line nested") << 0 << " " + names
+            << "line 1, \"<09>nametree\", is nested below nothing, where a tree's first node stands at the top";
+        QTest::newRow("file-name tree: whole") << 1 << files << QString();
+        QTest::newRow("file-name tree: emptied") << 1 << QByteArray() << "it is empty";
+        QTest::newRow("file-name tree: a second root") << 1 << files + "x\n" << "it holds 2 top-level nodes, a C file-name tree one";
+        QTest::newRow("file-name tree: seven slots") << 1 << files.left(files.indexOf("    slot8")) + settings
+            << "its module list \"modules\" holds 7 nodes, a C file-name tree eight module slots";
+        QTest::newRow("file-name tree: cut after its slots") << 1 << files.left(files.indexOf(settings))
+            << "its module list is followed by 0 settings, a C file-name tree four (the tab width, the standard "
+               "library, *.txt and *.pro display)";
+        QTest::newRow("file-name tree: cut in half") << 1 << files.left(files.size() / 2)
+            << "its module list \"modules\" holds 6 nodes, a C file-name tree eight module slots";
+        QByteArray twoValues = files;
+        twoValues.replace("    slot3\n     false\n     none\n", "    slot3\n     false\n");
+        QTest::newRow("file-name tree: a slot of two values") << 1 << twoValues
+            << "the slot \"slot3\" holds 2 values, a slot its open flag, its module file and its reload flag";
+        QByteArray emptyFlag = files;
+        emptyFlag.replace("    slot2\n     false\n", "    slot2\n     \n");
+        QTest::newRow("file-name tree: an empty open flag") << 1 << emptyFlag << "the open flag of the slot \"slot2\" is empty";
+        QByteArray noValue = files;
+        noValue.replace("    value\n     true\n   *.pro", "    value\n   *.pro");
+        QTest::newRow("file-name tree: a setting without its value") << 1 << noValue
+            << "the setting \"*.txt display when run\" holds no value";
+        QByteArray slotJump = files;
+        slotJump.replace("     none\n", "       none\n");
+        QTest::newRow("file-name tree: a depth jump") << 1 << slotJump
+            << "line 7, \"<09><09><09><09><09><09><09>none\", is nested 2 levels below the line before it, where a "
+               "node is one level below its parent";
+        QTest::newRow("standard tree: whole") << 2 << standard << QString();
+        QTest::newRow("standard tree: a shorter list") << 2 << standard.left(standard.indexOf("    math")) << QString();
+        QTest::newRow("standard tree: cut before its groups") << 2 << QByteArray("c standard library\n ansi c\n")
+            << "it holds 2 nodes, a C standard-library tree its list of groups as the fourth";
+        QTest::newRow("standard tree: a file of two flags") << 2 << standard + "      true\n"
+            << "the file \"mul8.c\" of the group \"math\" holds 2 values, a file at most its flag";
+        QTest::newRow("standard tree: a node below a flag") << 2 << standard + "       x\n"
+            << "the value \"true\" of \"mul8.c\" holds nodes of its own";
+    }
+    void theShapeOfACProjectsTrees()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, tree);
+        QFETCH(QString, reason);
+        const TreeKind* kinds[] = {&treekinds::cNameTree, &treekinds::cFileNameTree, &treekinds::cStandardTree};
+        Tree t;
+        QCOMPARE(t.read(tabbed(tree), *kinds[kind]),
+            reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kinds[kind]->what));
     }
 
     // The lines of a file are judged before its tree is built: the first
@@ -963,7 +1081,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8Only);
         QFETCH(QString, reason);
-        const TreeKind kind{"a test tree", 1024, 5, 40, utf8Only, nullptr};
+        const TreeKind kind{"a test tree", 1024, 5, 40, utf8Only, nullptr, false};
         Tree tree;
         QVERIFY(tree.fromBytes("kept\r\n"));
         const QString why = tree.read(bytes, kind);

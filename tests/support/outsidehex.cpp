@@ -32,31 +32,17 @@ bool objcopyBinary(const QString& hexPath, QByteArray& bytes, QString& error)
 
 bool suiteBinary(const QStringList& lines, QByteArray& bytes, QString& error)
 {
-    std::map<qint64, quint8> image;
-    qint64 base = 0;  // from extended address records (a firmware file's)
-    for (int i = 0; i < lines.size(); ++i) {
-        QString why;
-        const std::optional<korvan::HexRecord> r = korvan::HexRecord::read(lines.at(i), korvan::HexSum::Checked, &why);
-        if (!r) {
-            error = QStringLiteral("line %1 (\"%2\"): %3").arg(i + 1).arg(lines.at(i), why);
-            return false;
-        }
-        if (r->type() == korvan::HexRecord::EndType)
-            break;
-        if (r->type() == 0x02 || r->type() == 0x04) {
-            const qint64 value = r->count() == 2 ? (r->byte(0) << 8) | r->byte(1) : 0;
-            base = r->type() == 0x04 ? value << 16 : value << 4;
-            continue;
-        }
-        if (r->type() == 0x03 || r->type() == 0x05)
-            continue;  // a start address: no data
-        if (r->type() != korvan::HexRecord::DataType) {
-            error = QStringLiteral("line %1: record type %2 is no Intel HEX record type").arg(i + 1).arg(r->type());
-            return false;
-        }
-        for (int k = 0; k < r->count(); ++k)
-            image[base + r->address() + k] = r->byte(k);
+    // The suite's one placement of a file's records (shared/hexrecord.h),
+    // extended addresses taken.
+    const korvan::HexRecords read = korvan::readHexRecords(lines, korvan::HexSpace::anywhere());
+    if (!read.ok()) {
+        error = QStringLiteral("line %1 (\"%2\"): %3").arg(read.fault->line + 1).arg(lines.value(read.fault->line), read.fault->why);
+        return false;
     }
+    std::map<qint64, quint8> image;
+    for (const korvan::PlacedRecord& r : read.data)
+        for (int k = 0; k < r.record.count(); ++k)
+            image[r.address + k] = r.record.byte(k);
     bytes.clear();
     if (image.empty())
         return true;

@@ -174,6 +174,15 @@ QStringList ScriptedPrompter::texts() const
     return out;
 }
 
+QStringList ScriptedPrompter::boxes() const
+{
+    QStringList out;
+    for (const Record& r : records)
+        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
+            out.append(r.caption + QStringLiteral(": ") + r.text);
+    return out;
+}
+
 int ScriptedPrompter::count(const QString& kind) const
 {
     int n = 0;

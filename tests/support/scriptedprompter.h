@@ -55,6 +55,8 @@ public:
     // What was asked.
     QList<Record> records;
     QStringList texts() const;          // the text of every record, in order
+    // Every message box and dialog, in order, as "<caption>: <text>".
+    QStringList boxes() const;
     int count(const QString& kind) const;
     const Record* last() const { return records.isEmpty() ? nullptr : &records.last(); }
     void clear() { records.clear(); }

@@ -238,6 +238,19 @@ Run runKind(const QString& kind, int killAt)
     return run;
 }
 
+// What the installation holds before a kind runs: for the programmer's
+// start, the status file of an IDE that was open (its key 0 "1"), which the
+// start sets to "0" (a start finding every key as it sets it writes nothing).
+void prepare(const QString& kind, const TestInstall& inst)
+{
+    if (kind != kKinds.at(1))
+        return;
+    korvan::Tree status;
+    KORVAN_EXPECT(status.load(inst.path(QStringLiteral("systemstatus.dat"))));
+    status.first()->child(korvan::StatusFile::IceOpen)->firstChild()->setText(QStringLiteral("1"));
+    KORVAN_EXPECT(status.save(inst.path(QStringLiteral("systemstatus.dat"))));
+}
+
 // The bytes of the state files, the installation's own folder in them (a
 // path the IDE keeps) written as "<home>": installations compare.
 QHash<QString, QByteArray> stateBytes(const TestInstall& inst)
@@ -368,8 +381,11 @@ private slots:
     void whatAKillLeavesIsWholeAndTold_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const QString& kind : kKinds)
-            QTest::newRow(qPrintable(kind)) << kind;
+        // Each kind is a run of kills and starts: the kinds are spread over
+        // the shards CTest runs side by side.
+        for (int row = 0; row < kKinds.size(); ++row)
+            if (korvan::test::inShard(row))
+                QTest::newRow(qPrintable(kKinds.at(row))) << kKinds.at(row);
     }
     void whatAKillLeavesIsWholeAndTold()
     {
@@ -381,6 +397,7 @@ private slots:
         int points = 0;
         {
             TestInstall whole;
+            prepare(kind, whole);
             before = stateBytes(whole);
             const Run run = runKind(kind, 0);
             QVERIFY2(!run.killed && run.passed > 0, qPrintable(run.output));
@@ -392,6 +409,7 @@ private slots:
         int mended = 0;
         for (int n = 1; n <= points; ++n) {
             TestInstall inst;
+            prepare(kind, inst);
             const Run run = runKind(kind, n);
             QVERIFY2(run.killed, qPrintable(QStringLiteral("not killed at point %1: %2").arg(n).arg(run.output)));
             const QString at = QStringLiteral("killed at point %1 of %2: ").arg(n).arg(points);

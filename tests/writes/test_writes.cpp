@@ -171,10 +171,13 @@ void assemblerOutput(Way way, const Outside& out, const char* file)
 // The C project's two trees: the C file-name tree rewritten at the C
 // mode's start, the name tree at every change of a data ROM range typed in
 // the C options window (each a save of its own: told once all the same).
-void cTree(Way way, const Outside& out, const char* key, const char* file)
+// The user's file is a copy of the tree, so the program reads it (a file
+// that is no tree of its kind is refused unread, and so never written).
+void cTree(Way way, Outside& out, const char* key, const char* file)
 {
     Ide ide;
     const QString tree = ide.sample("chex/") + QLatin1String(file);
+    out.holdCopyOf(tree);
     if (way == Way::Link)
         out.linkAt(tree);
     ide.start(kKa08, [&](korvan::TreeNode* chip) {

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 
+#include <unistd.h>
+
 using namespace korvan::link;
 
 namespace boardsim {
@@ -24,8 +26,15 @@ bool SimControl::connectToBoard()
         return true;
     delete m_socket;
     m_socket = new QLocalSocket;
-    m_socket->connectToServer(m_path);
-    return m_socket->waitForConnected(m_timeoutMs);
+    // Connected at a path of any length, then handed to the socket.
+    const int fd = simwire::connectSocket(m_path);
+    if (fd < 0)
+        return false;
+    if (!m_socket->setSocketDescriptor(qintptr(fd))) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 QString SimControl::command(const QString& text)

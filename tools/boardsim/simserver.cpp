@@ -5,17 +5,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <vector>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace korvan::link;
@@ -50,21 +50,15 @@ namespace {
         return errno == ENOENT ? true : fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISSOCK(st.st_mode))
         return fail(QStringLiteral("a file that is not a socket is there; it is left as it is"));
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    if (size_t(native.size()) >= sizeof addr.sun_path)
-        return fail(QStringLiteral("the path is too long for a socket"));
-    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    const int why = errno;
-    ::close(fd);
-    if (connected == 0)
+    QString text;
+    int why = 0;
+    const int fd = simwire::connectSocket(path, &text, &why);
+    if (fd >= 0) {
+        ::close(fd);
         return fail(QStringLiteral("another board listens there"));
+    }
     if (why != ECONNREFUSED)
-        return fail(QString::fromLocal8Bit(std::strerror(why)));
+        return fail(text);
     if (::unlink(native.constData()) != 0 && errno != ENOENT)
         return fail(QStringLiteral("the stale socket cannot be removed: ") + QString::fromLocal8Bit(std::strerror(errno)));
     return true;
@@ -80,17 +74,20 @@ bool SimServer::listen(const QString& given, QString* error)
     const QString path = QFileInfo(given).absoluteFilePath();
     if (!clearStaleSocket(path, error))
         return false;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
+    const int fd = simwire::listenSocket(path, error);
+    if (fd < 0)
+        return false;
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
         if (error)
-            *error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
         return false;
     }
+    m_listener = fd;
     m_path = path;
-    connect(m_server, &QLocalServer::newConnection, this, &SimServer::onNewConnection);
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SimServer::onNewConnection);
     return true;
 }
 
@@ -107,11 +104,12 @@ void SimServer::close()
         s->abort();
         s->deleteLater();
     }
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
-        QLocalServer::removeServer(m_path);
+    if (m_listener >= 0) {
+        delete m_notifier;
+        m_notifier = nullptr;
+        ::close(m_listener);
+        m_listener = -1;
+        ::unlink(QFile::encodeName(m_path).constData());
     }
 }
 
@@ -123,7 +121,18 @@ void SimServer::send(QLocalSocket* socket, const QByteArray& message)
 
 void SimServer::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    // A connection's first read may end the server (a quit request).
+    const QPointer<SimServer> self(this);
+    while (self) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;   // none waits any more (or the listener failed: nothing to take)
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(qintptr(fd))) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         m_connections.insert(socket, Connection());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onDisconnected(socket); }, Qt::QueuedConnection);

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QObject>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace boardsim {
 
@@ -45,7 +45,9 @@ private:
     void send(QLocalSocket* socket, const QByteArray& message);
 
     BoardModel& m_board;
-    QLocalServer* m_server = nullptr;
+    // The listening socket, made at a path of any length, and its notifier.
+    int m_listener = -1;
+    QSocketNotifier* m_notifier = nullptr;
     QString m_path;
     QHash<QLocalSocket*, Connection> m_connections;
     QLocalSocket* m_port = nullptr;

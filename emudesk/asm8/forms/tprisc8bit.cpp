@@ -73,7 +73,7 @@ bool Tprisc8bit::dosclickClick()
         m_pdos->setLines({});
     // The source goes into the editor first; a source that cannot be read
     // ends the command before any output file is made.
-    const QString source = korvan::localPath(commandstate.sourcefilename.left(255));
+    const QString source = korvan::localPath(commandstate.sourcefilename);
     QStringList sourceLines;
     QString error;
     if (!korvan::readTextLines(source, sourceLines, &error)) {

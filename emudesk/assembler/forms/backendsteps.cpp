@@ -48,8 +48,15 @@ void enableBreakpointCommands(AssemblerContext& ctx)
 
 void showListing(AssemblerContext& ctx, const QStringList& lines)
 {
+    ctx.state.assembleok = 0;
     ctx.windows.pprogram->loadListing(lines);
     controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"), lines);
+}
+
+void followBreakpoints(AssemblerContext& ctx, AssembledBreakpoints rule)
+{
+    if (ctx.state.hooks.breakpointsafterassembly)
+        ctx.state.hooks.breakpointsafterassembly(rule);
 }
 
 void loadObject(AssemblerContext& ctx, const QStringList& lines)
@@ -108,7 +115,7 @@ QString projectFolder(const asm4::AssemblerChipKeys& keys)
 
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
 {
-    setExistingKey(ctx.state.selectedchipnode, name, value);
+    (void)setExistingKey(ctx.state.selectedchipnode, name, value); // a key the chip lacks is not made up
     (void)saveSelectTree(ctx.state, ctx.prompter); // a failed save is told in the prompter
 }
 

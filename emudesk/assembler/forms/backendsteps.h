@@ -4,6 +4,7 @@
 // their windows, and the boxes they show.
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/assembler/forms/assemblercontext.h"
+#include "emudesk/state/emudeskstate.h"
 
 namespace emudesk::backendsteps {
 
@@ -18,7 +19,14 @@ void failedBuild(AssemblerContext& ctx);
 // HW ICE", "BP status" and "BP Insert/Delete Initial" enabled.
 void enableBreakpointCommands(AssemblerContext& ctx);
 // The listing into the program window's listing and the List file window.
+// Until the back end has judged the assembly the listing takes no
+// breakpoints (assembleok 0): a failed assembly's listing never shows the
+// marks of the program before it.
 void showListing(AssemblerContext& ctx, const QStringList& lines);
+// The back end's last step, whatever the assembly came to: the listing marks
+// the breakpoints of the table again, and the path's rule says what becomes
+// of those the board holds.
+void followBreakpoints(AssemblerContext& ctx, AssembledBreakpoints rule);
 // The object text into the ROM File window and the OBJ Download window.
 void loadObject(AssemblerContext& ctx, const QStringList& lines);
 // The option text into the hidden tempedit and the ROM File window;

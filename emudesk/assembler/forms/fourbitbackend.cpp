@@ -174,6 +174,7 @@ void FourBitBackEnd::startRomBuild()
 void FourBitBackEnd::finish()
 {
     m_running = false;
+    followBreakpoints(m_ctx, AssembledBreakpoints::KeepOnLines);
     emit finished();
 }
 

@@ -143,7 +143,6 @@ void TasmBackEnd::listingSeen()
             enableBreakpointCommands(m_ctx);
             m_ctx.prompter.showMessage(asm4::kNoErrorText);
             controls::focus(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"));
-            callHook(s.hooks.clearbreakpointtable);
         } else {
             failedBuild(m_ctx);
         }
@@ -176,6 +175,8 @@ void TasmBackEnd::finish()
     controls::setEnabled(m_ctx.windows.pmainwin, QStringLiteral("assemblermenu"), true);
     m_process.reset();
     m_running = false;
+    // A new program of the table assembler starts without breakpoints.
+    followBreakpoints(m_ctx, AssembledBreakpoints::ClearOnBoard);
     emit finished();
 }
 

@@ -180,6 +180,7 @@ void Risc8BackEnd::finish()
     setDownloadCommands(m_ctx, true);
     controls::setEnabled(m_ctx.windows.pmainwin, QStringLiteral("assemblermenu"), true);
     m_running = false;
+    followBreakpoints(m_ctx, AssembledBreakpoints::KeepOnLines);
     emit finished();
 }
 

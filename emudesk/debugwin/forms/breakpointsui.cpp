@@ -20,6 +20,8 @@ BreakpointsUi::BreakpointsUi(EmudeskState& state, RunControl& runcontrol, Tpprog
 {
     connect(&m_program, &Tpprogram::debuglistboxMouseDown, this,
         [this](int line) { m_core->debuglistboxMouseDown(line, m_program.shownKind()); });
+    // Every load of the listing marks the table's breakpoints on it.
+    connect(&m_program, &Tpprogram::listingLoaded, this, [this] { m_core->followlisting(); });
     korvan::commands::connectNoCommand(m_program.timergo(), &QTimer::timeout, this, [this] { m_core->timergoTimer(); },
         "the pace of a run: its stop line shown");
     m_passcount.storepasscount = [this](int slot, qint64 count) { m_core->storepasscount(slot, count); };
@@ -33,6 +35,11 @@ BreakpointsUi::~BreakpointsUi() = default;
 int BreakpointsUi::listingCount() const
 {
     return m_program.debuglistbox()->count();
+}
+
+ListingKind BreakpointsUi::listingKind() const
+{
+    return m_program.shownKind();
 }
 
 QString BreakpointsUi::listingLine(int line) const

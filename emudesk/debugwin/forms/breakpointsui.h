@@ -28,6 +28,7 @@ public:
 
     // BreakpointView
     int listingCount() const override;
+    ListingKind listingKind() const override;
     QString listingLine(int line) const override;
     [[nodiscard]] bool lineSelected(int line) const override;
     void setLineSelected(int line, bool selected) override;

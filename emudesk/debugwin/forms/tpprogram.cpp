@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 
+#include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/forms/listingfindform.h"
 #include "emudesk/debugwin/listingfind.h"
 #include "emudesk/state/emudeskstate.h"
@@ -388,6 +389,8 @@ void Tpprogram::loadListing(const QStringList& lines)
     const ListingModel model(lines);
     m_debuglistbox->clear();
     m_debuglistbox->addItems(model.lines());
+    forgetStopLine();
+    emit listingLoaded();
 }
 
 void Tpprogram::clearListing(const QString& note)
@@ -397,6 +400,17 @@ void Tpprogram::clearListing(const QString& note)
     m_listingnote->adjustSize();
     m_listingnote->move(6, 4);
     m_listingnote->setVisible(!note.isEmpty());
+    forgetStopLine();
+    emit listingLoaded();
+}
+
+void Tpprogram::forgetStopLine()
+{
+    // The stop line shown was a line of the listing that went: no line of
+    // the new one shows a stop, nor gets an old stop's look back.
+    m_state.stoplineindex = -1;
+    m_state.prevstopline = 0;
+    m_state.prevstopaddress.clear();
 }
 
 QString Tpprogram::listingNote() const
@@ -529,9 +543,12 @@ void Tpprogram::showstopinlist()
     input.stopprogramcounter = m_state.stopprogramcounter.load();
     input.cmode = cmode();
     input.kind = shownKind();
-    for (const BreakpointSlot& slot : m_state.breakpointtable)
-        if (slot.used == 1)
-            input.breakpointlines.insert(slot.listingline);
+    // The previous stop line gets back the look of a line that holds a
+    // breakpoint when its address is one of the board's.
+    const QSet<QString> held = heldbreakpointaddresses(m_state);
+    if (const int prev = m_state.prevstopline;
+        held.contains(listingaddresstext(listing().line(prev), input.kind, ListingFieldUse::Breakpoint)))
+        input.breakpointlines.insert(prev);
     StopRecord record;
     record.prevstopline = m_state.prevstopline;
     record.prevstopaddress = m_state.prevstopaddress;

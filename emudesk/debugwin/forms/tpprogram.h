@@ -114,7 +114,8 @@ public:
     // --- the listing -------------------------------------------------------------
     // The listing's lines as the listing box holds them.
     const ListingModel& listing() const;
-    // Shows the lines in the listing box, whole (line ends dropped).
+    // Shows the lines in the listing box, whole (line ends dropped). A new
+    // listing has no stop line; listingLoaded() follows.
     void loadListing(const QStringList& lines);
     // Empties the listing box and says in its place why (the listing of a
     // program no longer shown must not take breakpoints); the note goes
@@ -184,12 +185,17 @@ signals:
     // the current one), after the list box has toggled that line's
     // selection.
     void debuglistboxMouseDown(int line);
+    // The listing box was emptied and filled again (loadListing,
+    // clearListing): what the windows derive from its lines is derived
+    // again.
+    void listingLoaded();
 
 protected:
     [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void forgetStopLine();
     void runasmerrorsearch(std::optional<AsmErrorSearch> search);
     void selectTarget(const std::optional<SourceLineTarget>& target);
 

@@ -16,7 +16,7 @@ void Emudesk::wireBreakpoints()
 {
     breakpoints = std::make_unique<BreakpointsUi>(state, *state.runcontrol, *pprogram, *ppasscount, prompter);
     Breakpoints& bp = breakpoints->core();
-    state.hooks.clearbreakpointtable = [&bp] { bp.clearbreakpointtable(); };
+    state.hooks.breakpointsafterassembly = [&bp](AssembledBreakpoints rule) { bp.afterassembly(rule); };
     state.hooks.showbreakpointsonscreen = [&bp] { bp.showbreakpointsonscreen(); };
 
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> f) {

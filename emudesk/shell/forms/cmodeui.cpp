@@ -235,23 +235,40 @@ bool CModeUi::loadclisting(int option, bool checkstamp)
         && s.hexfilestamp.toLongLong() > korvan::fileStamp(korvan::localPath(s.textfileinctext)).toLongLong();
 }
 
+bool CModeUi::loadprojecttree(korvan::Tree& tree, const QString& path, const korvan::TreeKind& kind,
+    const QString& missingCaption, const QString& missingTail)
+{
+    const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
+    QString error;
+    if (!local.isEmpty() && tree.load(local, kind, &error))
+        return true;
+    // A file that is not there is told as missing, in the key's own words;
+    // a name that is no file (a folder, a pipe) as what it is; a file that
+    // is there but is no tree of its kind as damaged, with what is wrong.
+    // Either way it is never written back: its tree no longer stands for it.
+    if (local.isEmpty() || !QFileInfo::exists(local))
+        warn(missingCaption, path, missingTail);
+    else
+        korvan::prompts::fileNotRead(m_desk.prompter, path, error);
+    return false;
+}
+
 bool CModeUi::loadnametree()
 {
     EmudeskState& s = m_desk.state;
     s.nametreetext = chipkey(QStringLiteral("nametree"));
-    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext), korvan::treekinds::cProject, nullptr)) {
-        warn(ctext::nameTreeCaption, s.nametreetext, ctext::nameTreeTail);
+    if (!loadprojecttree(s.nametree, s.nametreetext, korvan::treekinds::cNameTree, ctext::nameTreeCaption,
+            ctext::nameTreeTail))
         return false;
-    }
     loaddataromranges();
     return true;
 }
 
 void CModeUi::loadstandardtree()
 {
-    const QString path = korvan::installPath(kStandardTreeFile);
-    if (!m_desk.state.csourcestandardtree.load(path, korvan::treekinds::cProject, nullptr))
-        warn(ctext::fileCaption, path, ctext::fileTail);
+    // a tree not loaded is told
+    (void)loadprojecttree(m_desk.state.csourcestandardtree, korvan::installPath(kStandardTreeFile),
+        korvan::treekinds::cStandardTree, ctext::fileCaption, ctext::fileTail);
 }
 
 void CModeUi::setprogramlines(const QStringList& lines)
@@ -287,9 +304,9 @@ bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = path;
-    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path), korvan::treekinds::cProject, nullptr)) {
+    if (!loadprojecttree(s.cfilenametree, path, korvan::treekinds::cFileNameTree, ctext::fileNameTreeCaption,
+            ctext::fileTail)) {
         s.cfilenametreemissing = 1;
-        warn(ctext::fileNameTreeCaption, path, ctext::fileTail);
         return false;
     }
     s.cfilenametreemissing = 0;
@@ -422,10 +439,10 @@ void CModeUi::clanguagebuttonClick()
         }
     }
 
-    setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext); // a key the chip lacks is not made up
     if (!found.isEmpty()) {
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj"));
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt"));
+        (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj")); // a key the chip lacks is not made up
+        (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt")); // a key the chip lacks is not made up
     }
     (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
@@ -540,19 +557,21 @@ void CModeUi::loaddataromranges()
     }
 }
 
-void CModeUi::loadcfilenametreefromhex(const QString& path, bool modulewindows)
+bool CModeUi::loadcfilenametreefromhex(const QString& path, bool modulewindows)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = chipkey(QStringLiteral("cfilenametree"));
-    if (!s.cfilenametree.load(path, korvan::treekinds::cProject, nullptr))
-        return;
+    if (!loadprojecttree(s.cfilenametree, path, korvan::treekinds::cFileNameTree, ctext::fileNameTreeCaption,
+            ctext::fileTail))
+        return false;
     if (!modulewindows)
-        return;
+        return true;
     collectcmodules();
     loadcmodulewindows();
     savecfilenametree();
     if (s.cmoduleslots.cmoduleopen[0] == 1 && s.cmoduleslots.cmodulereload[0] == QLatin1String("false"))
         m_desk.showForm(m_desk.pcform1);
+    return true;
 }
 
 // --- module editors --------------------------------------------------------------------------------------
@@ -773,7 +792,7 @@ void CModeUi::listfileoptionsClick(int index)
     if (s.coptionsarmed != 1)
         return;
     s.optioninctext = QString::number(index);
-    setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext); // a key the chip lacks is not made up
     (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     (void)loadclisting(index, false); // a listing not loaded is told
 }

@@ -14,6 +14,7 @@
 
 namespace korvan {
 class Tree;
+struct TreeKind;
 }
 
 namespace emudesk {
@@ -38,7 +39,8 @@ public:
     void clanguagebuttonClick();
     // The HEX import's C file-name tree: loaded, and with modulewindows the
     // modules collected into their windows.
-    void loadcfilenametreefromhex(const QString& path, bool modulewindows);
+    // False, told, when the tree is missing or damaged.
+    [[nodiscard]] bool loadcfilenametreefromhex(const QString& path, bool modulewindows);
     void collectcmodules();
     void loadcmodulewindows();
     void loaddataromranges();
@@ -96,6 +98,11 @@ private:
     // The listing by the option number; true when (checkstamp) the text
     // listing is older than the HEX file.
     [[nodiscard]] bool loadclisting(int option, bool checkstamp);
+    // One of the C project's trees (path: the key's) loaded as its kind; a
+    // missing file told with the caption and tail given, a damaged one as
+    // damaged. False when not loaded.
+    [[nodiscard]] bool loadprojecttree(korvan::Tree& tree, const QString& path, const korvan::TreeKind& kind,
+        const QString& missingCaption, const QString& missingTail);
     [[nodiscard]] bool loadnametree();
     void loadstandardtree();
     void loadcprogram(bool emptywhenmissing);

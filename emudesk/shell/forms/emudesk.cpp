@@ -124,7 +124,7 @@ void Emudesk::checkHooks()
             KORVAN_HOOK(hooks.lcdgraphrun), KORVAN_HOOK(hooks.startlcdgraph), KORVAN_HOOK(hooks.clearcstopmarks),
             KORVAN_HOOK(hooks.cmodulesloaded), KORVAN_HOOK(hooks.icelink), KORVAN_HOOK(hooks.reloadhexfile),
             KORVAN_HOOK(hooks.userwatchrefresh), KORVAN_HOOK(hooks.startobjandrombuild),
-            KORVAN_HOOK(hooks.clearbreakpointtable), KORVAN_HOOK(hooks.followselectioncopy),
+            KORVAN_HOOK(hooks.breakpointsafterassembly), KORVAN_HOOK(hooks.followselectioncopy),
             KORVAN_HOOK(program.showAndRestore),
             KORVAN_HOOK(program.showiceerror), KORVAN_HOOK(program.enableStep),
             KORVAN_HOOK(program.enableCModuleLineBoxes), KORVAN_HOOK(program.cmodulesinuse),

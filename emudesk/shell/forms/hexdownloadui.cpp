@@ -139,12 +139,12 @@ void HexDownloadUi::loadcprogram(const QStringList& lines)
     m_desk.state.cprogramlineselected = 0;
 }
 
-void HexDownloadUi::loadcfilenametree(const QString& path, bool modulewindows)
+bool HexDownloadUi::loadcfilenametree(const QString& path, bool modulewindows)
 {
     syncflags();
-    if (m_desk.cmodeui)
-        m_desk.cmodeui->loadcfilenametreefromhex(path, modulewindows);
+    const bool loaded = m_desk.cmodeui && m_desk.cmodeui->loadcfilenametreefromhex(path, modulewindows);
     m_flags.clanguagemode = m_desk.state.clanguagemode;
+    return loaded;
 }
 
 void HexDownloadUi::showiceerror(const QString& text)

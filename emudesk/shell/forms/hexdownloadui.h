@@ -28,7 +28,7 @@ public:
     void beginload(const QString& path, const QStringList& hexlines) override;
     void loadlisting(const QString& path, const QStringList& lines) override;
     void loadcprogram(const QStringList& lines) override;
-    void loadcfilenametree(const QString& path, bool modulewindows) override;
+    [[nodiscard]] bool loadcfilenametree(const QString& path, bool modulewindows) override;
     void showiceerror(const QString& text) override;
     void breakclear() override;
     void showwindow() override;

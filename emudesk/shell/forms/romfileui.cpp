@@ -39,17 +39,22 @@ void setListLines(QListWidget* list, const QStringList& lines)
 }
 
 // A file the chip's keys name, read as the ROM conversions read their
-// files: false when it is missing (the caller's box) or refused (told here,
-// naming the file and the line).
+// files: false when it is missing (the not-found box under missingCaption,
+// also for the empty path) or refused (told naming the file and the line);
+// one box either way.
 [[nodiscard]] bool readExisting(korvan::Prompter& p, const QString& windowsPath, korvan::UserTextKind kind,
-    QStringList& lines)
+    const QString& missingCaption, QStringList& lines)
 {
-    if (windowsPath.isEmpty())
-        return false;
-    const korvan::UserTextRead r = korvan::readUserText(korvan::localPath(windowsPath), kind, lines);
+    korvan::UserTextRead r;
+    r.outcome = korvan::UserTextRead::Missing;
+    if (!windowsPath.isEmpty())
+        r = korvan::readUserText(korvan::localPath(windowsPath), kind, lines);
     if (r.outcome == korvan::UserTextRead::Refused)
         p.messageBox(korvan::Prompter::Warning, QStringLiteral("file not read"),
             korvan::shownPath(windowsPath) + QLatin1Char('\n') + r.error + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+    else if (r.outcome == korvan::UserTextRead::Missing)
+        p.messageBox(korvan::Prompter::Warning, missingCaption, korvan::prompts::fileNotFoundText(windowsPath),
             korvan::Prompter::Ok);
     return r.ok();
 }
@@ -119,19 +124,25 @@ void RomFileUi::menuobjandromClick()
         s.objandromfirstuse = 1;
     }
     m_desk.showAndRestore(rom);
+    (void)takefixedtexts(false); // a file not read leaves its list as it was, told
+}
 
+bool RomFileUi::takefixedtexts(bool forbuild)
+{
+    EmudeskState& s = m_desk.state;
+    Tpobjandrom* rom = m_desk.pobjandrom;
     const int t = s.chiptype;
     const bool touch = s.touchprogramontext == QLatin1String("true");
     if (!korvan::downloadedByProgrammer(t, s.touchprogramontext))
-        return;
+        return true;
     const QString optionPath = korvan::customerOptionFile(t);
     QStringList option;
-    if (readExisting(m_desk.prompter, optionPath, korvan::UserTextKind::OptionFile, option)) {
+    if (readExisting(m_desk.prompter, optionPath, korvan::UserTextKind::OptionFile, romtexts::customerOptionCaption,
+            option)) {
         m_desk.pwatchcadx->tempedit()->setPlainText(option.join(QLatin1Char('\n')));
         setListLines(rom->cadmapeditbox(), option.mid(0, option.size() - 1));
-    } else {
-        m_desk.prompter.messageBox(korvan::Prompter::Warning, romtexts::customerOptionCaption,
-            korvan::prompts::fileNotFoundText(optionPath), korvan::Prompter::Ok);
+    } else if (forbuild) {
+        return false;
     }
     controls::setEnabled(rom, QStringLiteral("menuoptionfile"), false);
     if (korvan::touchPadOptionChip(t, s.touchprogramontext)) {
@@ -139,13 +150,13 @@ void RomFileUi::menuobjandromClick()
         controls::setEnabled(rom, QStringLiteral("menucodefile"), false);
         const QString objectPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmletterbody"));
         QStringList object;
-        if (readExisting(m_desk.prompter, objectPath, korvan::UserTextKind::ObjectFile, object)) {
+        if (readExisting(m_desk.prompter, objectPath, korvan::UserTextKind::ObjectFile, romtexts::customerObjectCaption,
+                object)) {
             setListLines(rom->cadsourceeditbox(), object);
             if (auto* title = rom->findChild<QLabel*>(QStringLiteral("Panel3")))
                 title->setText(korvan::shownPath(objectPath));
-        } else {
-            m_desk.prompter.messageBox(korvan::Prompter::Warning, romtexts::customerObjectCaption,
-                korvan::prompts::fileNotFoundText(objectPath), korvan::Prompter::Ok);
+        } else if (forbuild) {
+            return false;
         }
     }
     if (t == 40 || touch) {
@@ -154,11 +165,15 @@ void RomFileUi::menuobjandromClick()
             korvan::keyValue(s.selectedchipnode, QStringLiteral("selectchecksum")));
         setListLines(rom->cadmapeditbox(), lines);
     }
+    return true;
 }
 
 void RomFileUi::menugenerate8bitClick()
 {
     if (m_building)
+        return;
+    // The maker's texts as they are now, never as the window took them.
+    if (!takefixedtexts(true))
         return;
     if (m_desk.pwatchcadx->tempedit()->toPlainText().isEmpty()) {
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::noOption, korvan::Prompter::Ok);
@@ -168,29 +183,38 @@ void RomFileUi::menugenerate8bitClick()
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::noObject, korvan::Prompter::Ok);
         return;
     }
-    startbuild(false);
+    startbuild(false, true);
 }
 
-void RomFileUi::startbuild(bool autosave)
+void RomFileUi::startbuild(bool autosave, bool fixedtaken)
 {
     if (m_building)
         return;
     EmudeskState& s = m_desk.state;
+    // The build after an assembly takes the maker's texts as they are now
+    // too; without them nothing is built, and the commands it would hold
+    // come back at once.
+    if (!fixedtaken && !takefixedtexts(true)) {
+        releasecommands();
+        return;
+    }
     m_building = true;
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), false);
 
     // The chip's options as the programmer last saved them (from which it
     // built the mask-option bytes): the option text must choose the same.
-    // One that cannot be read was told where it was read (the start-up, the
-    // assembly before the build): the build goes on with those options.
-    // Its clock keys and OTP lock likewise: the bytes come from the files the
-    // programmer's mask-option file was built from, never from the IDE's copy.
-    takeMaskKeysFromFile(s);
+    // An option tree that cannot be read now, or that does not go with the
+    // selection tree, builds nothing (the build says why). Its clock keys and
+    // OTP lock likewise: the bytes come from the files the programmer's
+    // mask-option file was built from, never from the IDE's copy.
+    takeSelectionFileChanges(s);
     korvan::Tree options;
-    const korvan::TreeNode* optionnode = s.selectedoptionnode;
-    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))
-        optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
-    RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
+    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (options.load(optionPath, korvan::treekinds::options, nullptr))
+        if (const QString why = korvan::optionTreeDisagrees(options, s.selecttree, selectTreePath()); !why.isEmpty())
+            options.refuse(optionPath + QStringLiteral(": ") + why);
+    const rigdesk::ChipOptions chipOptions(options, korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex));
+    RomTextJob job = romtextjob(s.selectedchipnode, chipOptions, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
     job.input.cadsourceeditbox = objview::itemsOf(m_desk.pobjandrom->cadsourceeditbox());
     job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);
@@ -228,7 +252,6 @@ void RomFileUi::startbuild(bool autosave)
 
 void RomFileUi::endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& r)
 {
-    EmudeskState& s = m_desk.state;
     if (job.missingMask)
         m_desk.perrorice->showiceerror(korvan::prompts::fileNotFoundText(job.maskShown));
     for (const rigdesk::RomBuildNotice& notice : r.notices)
@@ -244,13 +267,18 @@ void RomFileUi::endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& r
         // nothing is built or saved, the reason goes to the error window.
         m_desk.perrorice->showiceerror(r.error);
     }
+    releasecommands();
+}
+
+void RomFileUi::releasecommands()
+{
     controls::setEnabled(m_desk.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, true);
     controls::setEnabled(m_desk.pobjdownloadform, QStringLiteral("menuobjdownload"), true);
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), true);
     if (m_versionheld)
         controls::setEnabled(m_desk.pversionup, QStringLiteral("subuploadiceordownloadversion"), true);
     m_versionheld = false;
-    s.romafterassembly = 0;
+    m_desk.state.romafterassembly = 0;
     m_building = false;
 }
 

@@ -7,6 +7,12 @@
 // memory read first); its result, the messages and the save are applied on
 // the UI thread. Also binds the Version window's
 // board version read-back (its upload item and its stop button).
+//
+// The window stays open across assemblies and option changes: a build takes
+// what holds when it starts. A chip whose option text the maker fixed takes
+// its customer option file as it is then (and a touch-pad chip its object
+// file), as the programmer's ROM conversion does, never the copy the window
+// took when it opened nor the option file an assembly loaded since.
 #include "emudesk/icelink/romtext.h"
 #include "emudesk/icelink/versionread.h"
 
@@ -30,7 +36,8 @@ public:
     void menuobjandromClick();
     void menugenerate8bitClick();
     // The build; autosave: started by the 4-bit back end (`autosaverom`).
-    void startbuild(bool autosave);
+    // fixedtaken: the fixed texts were read for this build already.
+    void startbuild(bool autosave, bool fixedtaken = false);
     [[nodiscard]] bool building() const { return m_building; }
 
     // The Version window's upload item and Button1 (UI thread).
@@ -38,6 +45,14 @@ public:
     VersionRead* versionread() const { return m_version.get(); }
 
 private:
+    // The texts the maker fixes, read now into the window: the customer
+    // option file (and a touch-pad chip's object file, its function number
+    // and checksum previewed). forbuild: a file that is missing or refused
+    // builds nothing (false); else it leaves its list as it was.
+    [[nodiscard]] bool takefixedtexts(bool forbuild);
+    // The commands a build holds given back (its end, or a build that did
+    // not start).
+    void releasecommands();
     void endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& result);
     void save(const RomTextJob& job);
 

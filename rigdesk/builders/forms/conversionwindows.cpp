@@ -66,6 +66,11 @@ QString ShellConversionHost::touchprogramonvalue() const
     return m_state.touchprogramonvalue;
 }
 
+ChipOptions ShellConversionHost::chipOptions()
+{
+    return ChipOptions(m_state.microtree, m_state.selectedoptionnode);
+}
+
 bool ShellConversionHost::portTransferRunning() const
 {
     // The erase, version and ID threads do not count.
@@ -84,14 +89,20 @@ void ShellConversionHost::reloadselectedfilekeys()
     rigdesk::reloadselectedfilekeys(m_state);
 }
 
-bool ShellConversionHost::saveSelectionTree()
+bool ShellConversionHost::saveSelectionTree(const QString& whatNotDone, const QList<korvan::FileBytes>& files)
 {
-    return rigdesk::saveSelectionTree(m_state);
+    MaskSourceChange change(m_state, whatNotDone);
+    for (const korvan::FileBytes& f : files)
+        change.addFile(f);
+    return change.save(false, false);
 }
 
-bool ShellConversionHost::saveOptionChange()
+bool ShellConversionHost::saveOptionChange(const QString& whatNotDone, const QList<korvan::FileBytes>& files)
 {
-    return rigdesk::saveOptionChange(m_state);
+    MaskSourceChange change(m_state, whatNotDone);
+    for (const korvan::FileBytes& f : files)
+        change.addFile(f);
+    return change.save();
 }
 
 void ShellConversionHost::reselectKeepingLists()

@@ -37,13 +37,14 @@ public:
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
     korvan::TreeNode* selectedoptionnode() override;
+    ChipOptions chipOptions() override;
     QString chiptype() const override;
     void setChiptype(const QString& chiptype) override;
     QString touchprogramonvalue() const override;
     [[nodiscard]] bool portTransferRunning() const override;
     void reloadselectedfilekeys() override;
-    [[nodiscard]] bool saveSelectionTree() override;
-    [[nodiscard]] bool saveOptionChange() override;
+    [[nodiscard]] bool saveSelectionTree(const QString& whatNotDone, const QList<korvan::FileBytes>& files) override;
+    [[nodiscard]] bool saveOptionChange(const QString& whatNotDone, const QList<korvan::FileBytes>& files) override;
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;

@@ -414,9 +414,9 @@ void RigdeskApp::mainlcd()
         transfersetup->mainlcdClick();
 }
 
-void RigdeskApp::buildotpbodyimage()
+void RigdeskApp::buildotpbodyimage(const QString& objectShown)
 {
-    transfersetup->checks.buildotpbodyimage();
+    transfersetup->checks.buildotpbodyimage(objectShown);
 }
 
 void RigdeskApp::check4bitobjsize()

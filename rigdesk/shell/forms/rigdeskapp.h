@@ -122,7 +122,7 @@ public:
     void objandopttorom() override;
     void maindownload() override;
     void mainlcd() override;
-    void buildotpbodyimage() override;
+    void buildotpbodyimage(const QString& objectShown) override;
     void check4bitobjsize() override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;

@@ -169,7 +169,7 @@ void TransferSetup::maindownloadClick()
             w.setWindowTitle(s.downloadcaption + korvan::shownPath(path));
             w.setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
             w.showPage(QStringLiteral("bodycodesheet"));
-            checks.buildotpbodyimage();
+            checks.buildotpbodyimage(path);
         } else {
             w.setWindowTitle(s.downloadcaption + downloadtexts::kBody8Missing);
             s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),

@@ -268,6 +268,18 @@ private slots:
                                    << int(RomMapResult::OutOfRom) << 0;
         QTest::newRow("bad check sum") << "F000" << QStringList{byteRecord(0xF000, {1}), ":01F0100001EF", kHexEndRecord}
                                        << int(RomMapResult::BadRecord) << 1;
+        // The map's rows have 16-bit addresses: an extended address other
+        // than 0 would put the records after it where it meant to move
+        // them from.
+        QTest::newRow("extended linear address 1") << "F000"
+                                                   << QStringList{":020000040001F9", byteRecord(0xF000, {1}), kHexEndRecord}
+                                                   << int(RomMapResult::BadRecord) << 0;
+        QTest::newRow("extended segment address F00") << "F000"
+                                                      << QStringList{":020000020F00ED", byteRecord(0x0000, {1}), kHexEndRecord}
+                                                      << int(RomMapResult::BadRecord) << 0;
+        QTest::newRow("extended linear address 0 and a start address")
+            << "F000" << QStringList{":020000040000FA", byteRecord(0xF000, {1}), ":0400000500000010E7", kHexEndRecord}
+            << int(RomMapResult::Ok) << -1;
         QTest::newRow("no end record") << "F000" << QStringList{byteRecord(0xF000, {1})}
                                        << int(RomMapResult::NoEndRecord) << 0;
         QTest::newRow("empty object") << "F000" << QStringList{} << int(RomMapResult::NoEndRecord) << -1;

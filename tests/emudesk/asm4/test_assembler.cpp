@@ -281,6 +281,101 @@ private slots:
         QCOMPARE(r.diagnostics.first().listingLine, 1);
     }
 
+    // Each operand range of every form at its last value and one past: the
+    // last is encoded in full (no bit cut off into a neighbouring field),
+    // the next one is an error of its own line, never a value cut to its
+    // bits. "@" stands for the operand.
+    void operandRangesAtTheirLastValue_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QString>("past");
+        QTest::addColumn<QString>("errorLine");
+        const auto row = [](const char* name, const char* statement, const char* last, int word, const char* past,
+                             const char* error) {
+            QTest::newRow(name) << QString::fromLatin1(statement) << QString::fromLatin1(last) << word
+                                << QString::fromLatin1(past) << QString::fromLatin1(error);
+        };
+        row("memory form", "LDA @", "$3FF", 0x87FF, "$400",
+            "  1   ****** pass1 error address over range    ******LDA $400 ");
+        row("memory form, labelled", "L: STX @", "$3FF", 0x8FFF, "$400",
+            "  1           ****** pass1 error  address over range    ******L: STX $400 ");
+        row("long address", "CAL @", "$1FFE", 0xFFFE, "$1FFF",
+            "  1   ****** pass1 error address over range    ******CAL $1FFF ");
+        // A labelled number holds three digits at most.
+        row("long address, labelled", "L: JPZ @", "$FFF", 0xEFFF, "$1000",
+            "  1   ****** pass1 error  address oversize    ******L: JPZ $1000 ");
+        row("ALU form", "ADD @,A", "$3FF", 0x17FF, "$400",
+            "  1   ****** pass1 error address over range    ******ADD $400 A ");
+        row("ALU form, labelled", "L: AND @,M", "$3FF", 0x6FFF, "$400",
+            "  1   ****** pass1 error address over range    ******L: AND $400 M ");
+        row("rotate form", "RLC @,M", "$3FF", 0x9BFF, "$400",
+            "  1   ****** pass1 error address over range    ******RLC $400 M ");
+        row("constant form", "TST #$1,@", "$3F", 0x787F, "$40",
+            "  1   ****** pass1 error address over range    ******TST #$1 $40 ");
+        row("constant form, decimal address", "CMP #1,@", "$#63", 0x707F, "$#64",
+            "  1   ****** pass1 error address over range    ******CMP #1 $#64 ");
+        row("constant form, labelled", "L: STX #$2,@", "$3F", 0x88BF, "$40",
+            "  1   ****** pass1 error address over range    ******L: STX #$2 $40 ");
+        row("ALU form with a constant", "SUB #$3,@,A", "$3F", 0x30FF, "$40",
+            "  1           ****** pass1 error address over range    ******SUB #$3 $40 A ");
+        row("ALU form with a constant, labelled", "L: XOR #$3,@,M", "$3F", 0x58FF, "$40",
+            "  1           ****** pass1 error address over range    ******L: XOR #$3 $40 M ");
+    }
+
+    void operandRangesAtTheirLastValue()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, last);
+        QFETCH(int, word);
+        QFETCH(QString, past);
+        QFETCH(QString, errorLine);
+        const Asm4Result taken = assembleAt10(QString(statement).replace(QLatin1Char('@'), last));
+        QVERIFY2(taken.succeeded(), qPrintable(taken.listingLines.join(QLatin1Char('\n'))));
+        QCOMPARE(QString::number(taken.image.at(0x10), 16), QString::number(word, 16));
+        const Asm4Result refused = assembleAt10(QString(statement).replace(QLatin1Char('@'), past));
+        QCOMPARE(refused.status, Asm4Status::Pass1Errors);
+        QCOMPARE(refused.errorCount, 1);
+        QCOMPARE(refused.listingLines.at(1), errorLine);
+    }
+
+    // The same ranges for a label, which pass 2 reads: a label at the last
+    // address the form holds is encoded in full; one past it is the pass-2
+    // range error after the line.
+    void labelAddressesAtTheirLastValue_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("memory form") << "LDA HERE" << 0x3FF << 0x87FF << "  1   ****** pass2 error address>$400    ******";
+        QTest::newRow("ALU form") << "ORI HERE,M" << 0x3FF << 0x4FFF << "  1   ****** pass2 error address>$400    ******";
+        QTest::newRow("constant form") << "CMP #$5,HERE" << 0x3F << 0x717F << "  1   ****** pass2 error address>$40    ******";
+        QTest::newRow("ALU form with a constant") << "ADC #$2,HERE,A" << 0x3F << 0x00BF
+                                                  << "  1   ****** pass2 error address>$40    ******";
+    }
+
+    void labelAddressesAtTheirLastValue()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, last);
+        QFETCH(int, word);
+        QFETCH(QString, error);
+        const auto source = [&statement](int at) {
+            return QStringList{QStringLiteral(".ORG $10"), statement,
+                QStringLiteral(".ORG $") + QString::number(at, 16).toUpper(), QStringLiteral("HERE: NOP"),
+                QStringLiteral(".END")};
+        };
+        const Asm4Result taken = assemble(source(last));
+        QVERIFY2(taken.succeeded(), qPrintable(taken.listingLines.join(QLatin1Char('\n'))));
+        QCOMPARE(QString::number(taken.image.at(0x10), 16), QString::number(word, 16));
+        const Asm4Result refused = assemble(source(last + 1));
+        QCOMPARE(refused.status, Asm4Status::Pass2Errors);
+        QCOMPARE(refused.errorCount, 1);
+        QVERIFY2(refused.listingLines.contains(error), qPrintable(refused.listingLines.join(QLatin1Char('\n'))));
+    }
+
     void statementsWithoutWorkLineKeepOnlyTheirText()
     {
         const Asm4Result r = assemble({QStringLiteral("LDA JMP $10"), QStringLiteral("NOP"), QStringLiteral(".END")});

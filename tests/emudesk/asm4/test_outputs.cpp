@@ -219,10 +219,15 @@ private slots:
         QTest::newRow("3, second") << 3 << QList<int>({1}) << 1;
         QTest::newRow("3, third") << 3 << QList<int>({2}) << 2;
         QTest::newRow("3, none") << 3 << QList<int>() << 2;
+        QTest::newRow("2, both") << 2 << QList<int>({0, 1}) << 1;
+        QTest::newRow("3, first and second") << 3 << QList<int>({0, 1}) << 0;
+        QTest::newRow("3, second and third") << 3 << QList<int>({1, 2}) << 1;
+        QTest::newRow("4, first and fourth") << 4 << QList<int>({0, 3}) << 0;
         QTest::newRow("4, second and third") << 4 << QList<int>({1, 2}) << 1;
         QTest::newRow("4, fourth") << 4 << QList<int>({3}) << 3;
         QTest::newRow("4, none") << 4 << QList<int>() << 3;
         QTest::newRow("9, fifth") << 9 << QList<int>({4}) << 4;
+        QTest::newRow("9, third and seventh") << 9 << QList<int>({2, 6}) << 2;
         QTest::newRow("9, none") << 9 << QList<int>() << -1;
         QTest::newRow("1, marked") << 1 << QList<int>({0}) << 0;
         QTest::newRow("1, none") << 1 << QList<int>() << -1;

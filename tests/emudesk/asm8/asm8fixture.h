@@ -81,6 +81,23 @@ struct Assembly {
     }
 };
 
+// A diagnostic's message line as the assembler writes it: the line holds
+// 127 characters, so one that names a path of the test's own folder (as
+// long as the folder's name happens to be) is expected cut where the line
+// ends.
+inline QString messageLine(const QString& text)
+{
+    return text.left(127);
+}
+
+// The location line before a message: the file's name as the assembler
+// names it there (99 characters at most, however long the test's folder
+// makes it) and the line.
+inline QString locationLine(const QString& name, int line)
+{
+    return name.left(99) + QLatin1Char(':') + QString::number(line) + QLatin1Char(':');
+}
+
 inline QStringList readLines(const QString& path)
 {
     QStringList lines;

@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 
 #include <climits>
+#include <tuple>
 
 using namespace asm8test;
 
@@ -84,6 +85,40 @@ private slots:
         // The listing shows the value in place of an address.
         const QString hex = QString::number(quint32(value), 16).toUpper().rightJustified(8, QLatin1Char('0'));
         QCOMPARE(a.body().last(), QStringLiteral("0007   ") + hex + QStringLiteral(" v equ ") + expression);
+    }
+
+    // Every comparison in each of its spellings, with the left side one
+    // below, equal to and one above the right: the value of an EQU and the
+    // branch a conditional block takes. The signed pair puts the equality
+    // between a negative number and itself, the unsigned wrap beside it.
+    void comparisonsAtTheirEdges_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("value");
+        const struct {
+            const char* spelling;
+            int below, equal, above;
+        } truth[] = {{"==", 0, 1, 0}, {"!=", 1, 0, 1}, {"<>", 1, 0, 1}, {"<", 1, 0, 0}, {"<=", 1, 1, 0},
+            {"=<", 1, 1, 0}, {">", 0, 0, 1}, {">=", 0, 1, 1}, {"=>", 0, 1, 1}};
+        for (const auto& t : truth) {
+            for (const auto& [left, right, value, side] :
+                {std::tuple{"3", "4", t.below, "below"}, {"4", "4", t.equal, "equal"}, {"5", "4", t.above, "above"},
+                    {"-2", "-1", t.below, "below, negative"}, {"-1", "-1", t.equal, "equal, negative"},
+                    {"0", "-1", t.above, "above, negative"}})
+                QTest::addRow("%s %s %s (%s)", left, t.spelling, right, side)
+                    << QStringLiteral("%1 %2 %3").arg(QLatin1String(left), QLatin1String(t.spelling), QLatin1String(right))
+                    << value;
+        }
+    }
+    void comparisonsAtTheirEdges()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, value);
+        const QByteArray e = expression.toLatin1();
+        const Assembly a = assemble(" org 0\nv equ " + e + "\n if " + e + "\n movlw 1\n else\n movlw 2\n endif\n");
+        QVERIFY2(a.result.errorCount == 0, qPrintable(a.result.messageLines.join(QLatin1Char('\n'))));
+        QCOMPARE(a.symbol(QStringLiteral("v"))->value, value);
+        QCOMPARE(a.word(0), value ? 0x2801u : 0x2802u);
     }
 
     void errors_data()

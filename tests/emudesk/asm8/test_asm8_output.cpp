@@ -207,7 +207,7 @@ private slots:
         QVERIFY(a.result.errorsFound);
         QVERIFY(a.hex.isEmpty());
         // The local one is reported at its ENDLOCAL, the global one at the end.
-        QCOMPARE(a.dos, QStringList({a.result.sourcePath + QStringLiteral(":5:"), QStringLiteral(" endlocal"),
+        QCOMPARE(a.dos, QStringList({locationLine(a.result.sourcePath, 5), QStringLiteral(" endlocal"),
                                      QStringLiteral("Error: Undefined label '=inner'"),
                                      QStringLiteral("Error: Undefined label 'nowhere'")}));
         QVERIFY(a.symbolTable().contains(QStringLiteral("nowhere               UNDEFINED")));
@@ -316,7 +316,7 @@ private slots:
                                     " endm\n"
                                     " org 0\n"
                                     " m\n");
-        const QStringList expected = {QStringLiteral("(Macro m line 2)"), a.result.sourcePath + QStringLiteral(":6:"),
+        const QStringList expected = {QStringLiteral("(Macro m line 2)"), locationLine(a.result.sourcePath, 6),
                                       QStringLiteral(" movlw nosuch + 1"),
                                       QStringLiteral("Error: Extraneous characters after a valid source line"),
                                       QStringLiteral("Error: Undefined label 'nosuch'")};
@@ -444,8 +444,8 @@ private slots:
         QCOMPARE(r.fileBoxes.at(1).caption, QStringLiteral("dos file create error"));
         QCOMPARE(r.fileBoxes.at(1).text,
                  QStringLiteral("\n can not create list file \n \n can not create dos file \n "));
-        QVERIFY(r.messageLines.at(0).startsWith(QStringLiteral("Error: fatalCan't create listing file '")
-                                                + dir.path() + QStringLiteral("/TEMP.lst': ")));
+        QVERIFY(r.messageLines.at(0).startsWith(messageLine(QStringLiteral("Error: fatalCan't create listing file '")
+                                                            + dir.path() + QStringLiteral("/TEMP.lst': "))));
         QVERIFY(r.messageLines.at(1).startsWith(QStringLiteral("Error: fatalCan't create dos file '")));
         // Nothing is assembled; the HEX file is created and stays empty.
         QCOMPARE(r.codeGenerated, false);

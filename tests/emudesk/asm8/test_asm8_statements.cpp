@@ -475,7 +475,7 @@ private slots:
     void missingIncludeFile()
     {
         const Assembly a = assemble(" org 0\n include \"missing.inc\"\n movlw 1\n include 5\n");
-        QCOMPARE(a.dos.mid(0, 3), QStringList({a.result.sourcePath + QStringLiteral(":2:"),
+        QCOMPARE(a.dos.mid(0, 3), QStringList({locationLine(a.result.sourcePath, 2),
                                                QStringLiteral(" include \"missing.inc\""),
                                                QStringLiteral("Error: Can't open include file 'missing.inc': No such file or directory")}));
         QVERIFY(a.hasMessage(QStringLiteral("Error: Missing file name after INCLUDE")));
@@ -495,10 +495,10 @@ private slots:
             + "\"\n include \"" + dir.filePath(QStringLiteral("folder.inc")).toLatin1() + "\"\n movlw 1\n";
         const Assembly a = assemble(source);
         QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '/dev/zero': Not a regular file")));
-        QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '") + fifo
-            + QStringLiteral("': Not a regular file")));
-        QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '") + dir.filePath(QStringLiteral("folder.inc"))
-            + QStringLiteral("': Is a directory")));
+        QVERIFY(a.hasMessage(messageLine(QStringLiteral("Error: Can't open include file '") + fifo
+            + QStringLiteral("': Not a regular file"))));
+        QVERIFY(a.hasMessage(messageLine(QStringLiteral("Error: Can't open include file '")
+            + dir.filePath(QStringLiteral("folder.inc")) + QStringLiteral("': Is a directory"))));
         QCOMPARE(a.result.errorCount, 3);
         QCOMPARE(a.word(0), 0x2801u);   // the pass goes on
     }

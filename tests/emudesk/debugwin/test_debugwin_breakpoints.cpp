@@ -45,6 +45,7 @@ public:
 
     FakeView() { rows.fill({QStringLiteral("0000"), QStringLiteral("0")}); }
     int listingCount() const override { return int(lines.size()); }
+    ListingKind listingKind() const override { return ListingKind::FourBit; }
     QString listingLine(int line) const override { return lines.value(line); }
     bool lineSelected(int line) const override { return selected.contains(line); }
     void setLineSelected(int line, bool on) override
@@ -519,16 +520,28 @@ private slots:
                 + bptext::boardslotunknown(0)});
     }
 
-    // Before an assembly nothing is sent: the clear only clears.
+    // Without an assembled program nothing is sent but the clear: a table
+    // the board holds a breakpoint of is emptied only as the board takes
+    // the clear (never on the screen alone, the board keeping its slot); a
+    // table of nothing the board holds is cleared without a frame.
     void notAssembled()
     {
         Bench b;
+        b.clickAndSettle(1);
+        QCOMPARE(b.board.breakpoint(0).address, quint16(0x0012));
         b.state.assembleok = 0;
-        b.state.breakpointtable[0].used = 1;
-        b.state.breakpointcount = 1;
+        b.board.clearTranscript();
         QVERIFY(!b.bp->menubreaksendClick());
+        QVERIFY(b.frames().isEmpty());
         b.bp->menubreakclearClick();
+        b.settle();
+        QCOMPARE(b.frames().size(), 8);
+        QCOMPARE(b.board.breakpoint(0).address, quint16(0));
         QCOMPARE(b.state.breakpointcount, 0);
+        QCOMPARE(b.state.breakpointtable[0].used, Byte(0));
+
+        b.board.clearTranscript();
+        b.bp->menubreakclearClick();
         QCOMPARE(b.rc->workers().running(), 0);
         QVERIFY(b.frames().isEmpty());
     }

@@ -63,10 +63,11 @@ public:
         listing = lines;
     }
     void loadcprogram(const QStringList& lines) override { cprogram = lines; }
-    void loadcfilenametree(const QString& path, bool modules) override
+    bool loadcfilenametree(const QString& path, bool modules) override
     {
         treepath = path;
         modulewindows = modules;
+        return true;
     }
     void showiceerror(const QString& text) override { iceerrors << text; }
     void breakclear() override { ++breakclears; }

@@ -170,6 +170,45 @@ private slots:
         QCOMPARE(t.transformed().first(), QStringLiteral(":0600000005180528051893"));
     }
 
+    // Each word is judged at the address its file places it, extended
+    // address and all: a word an extended segment address moves into a
+    // data range is kept, one it moves into the configuration words is
+    // left out with a warning; an extended address the board cannot hold
+    // stops the transform naming what it does.
+    void extendedAddressesPlaceTheWords_data()
+    {
+        QTest::addColumn<QStringList>("lines");      // the end record follows
+        QTest::addColumn<QStringList>("transformed"); // empty: refused
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("into a data range: word 800 converted, 801 kept")
+            << QStringList{":020000020100FB", ":0400000005280528A2"}
+            << QStringList{":020000020100FB", ":0400000005180528B2"} << "No error";
+        QTest::newRow("into the configuration words")
+            << QStringList{":020000020400F8", ":02000E00723F3F"} << QStringList{":020000020400F8", ":02000E00723F3F"}
+            << "Warning:rom address out of 8K '2007'";
+        QTest::newRow("past FFFF") << QStringList{":020000040001F9", ":020000000528D1"} << QStringList()
+                                   << "Error: holds bytes at 10000 to 10001, where the ICE board has none (its byte "
+                                      "addresses are 0000 to 1FFF and 4000 to FFFF): an extended linear address record (04) of "
+                                      "line 1 moved them by 10000";
+    }
+    void extendedAddressesPlaceTheWords()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, transformed);
+        QFETCH(QString, reported);
+        DataRomRanges ranges;
+        ranges[0] = {true, 0x801, 0x801};
+        HexTransformer t(ranges);
+        t.transform(lines + QStringList{QStringLiteral(":00000001FF")});
+        QVERIFY2(reportLines(t).contains(reported), qPrintable(t.report()));
+        if (transformed.isEmpty()) {
+            QVERIFY(!t.ok());
+            return;
+        }
+        QVERIFY2(t.ok(), qPrintable(t.report()));
+        QCOMPARE(t.transformed(), transformed + QStringList{QStringLiteral(":00000001FF")});
+    }
+
     void filesBesideTheHex()
     {
         QTemporaryDir dir;

@@ -138,6 +138,12 @@ private slots:
         const OtpTransferImage image = buildotptransferimage(8, 0xC000, {QString(), QStringLiteral(":01C00000AA55")});
         QCOMPARE(image.status, OtpTransferImage::Built);
         QCOMPARE(image.lines[0].mid(9, 2), QStringLiteral("AA"));
+        // An extended address of 0 and a start address hold no byte of the
+        // image: the image is the same.
+        const OtpTransferImage same = buildotptransferimage(8, 0xC000,
+            {QStringLiteral(":020000040000FA"), QStringLiteral(":01C00000AA55"), QStringLiteral(":0400000500000010E7")});
+        QCOMPARE(same.status, OtpTransferImage::Built);
+        QCOMPARE(same.lines, image.lines);
     }
 
     void chip24()
@@ -166,6 +172,12 @@ private slots:
                                    << int(OtpTransferImage::ObjectOutside) << 1;
         QTest::newRow("not a record") << 0xC000 << QStringList{":10C0000001"} << int(OtpTransferImage::BadObjectLine) << 0;
         QTest::newRow("bad digit") << 0xC000 << QStringList{":01C00000G055"} << int(OtpTransferImage::BadObjectLine) << 0;
+        // The image has 16-bit addresses: an extended address other than 0
+        // is refused, not laid over it as two data bytes at 0000.
+        QTest::newRow("extended linear address 1") << 0x0000 << QStringList{":020000040001F9", ":01C00000AA55"}
+                                                   << int(OtpTransferImage::RecordRefused) << 0;
+        QTest::newRow("extended segment address C00") << 0xC000 << QStringList{":020000020C00F0", ":0100000055AA"}
+                                                      << int(OtpTransferImage::RecordRefused) << 0;
         QTest::newRow("empty object") << 0xC000 << QStringList{} << int(OtpTransferImage::NoObject) << -1;
         QTest::newRow("base not a multiple of 8") << 0xC004 << QStringList{":01C00400AA55"}
                                                   << int(OtpTransferImage::BaseNotAligned) << -1;
@@ -753,6 +765,38 @@ private slots:
         QCOMPARE(r.framesStarting(0xC6), 0);
     }
 
+    // The rewritten version record the board did not take, lost with it or
+    // left unanswered: the version window's label stays as it was and its
+    // bar short of full; nothing of the object follows.
+    void versionRecordNotTakenLeavesItsLabel_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("the board lost at the record") << true;
+        QTest::newRow("the record unanswered") << false;
+    }
+    void versionRecordNotTakenLeavesItsLabel()
+    {
+        QFETCH(bool, lost);
+        Rig r;
+        r.board->poke(Space::Flash2, 6 * 0x10000, hexBytes("01 01 04 01 02 FF"));
+        r.host.keys[QStringLiteral("iceswversion")] = QStringLiteral("0102");
+        r.object({QString(), QStringLiteral("@0000  1234  5678  9ABC  DEF0  0000  1111  2222  3333")});
+        const QString before = r.view.text(icewin::pversionup, versionctl::iceversionlabel);
+        Faults f;
+        // The version read, the version area's erase, the record.
+        if (lost)
+            f.dieAfter = 3;
+        else
+            f.silentAfter = 2;
+        r.board->setFaults(f);
+        QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+        QVERIFY(r.idle());
+        QCOMPARE(int(r.board->frames().size()), 3);
+        QCOMPARE(r.board->frames().at(2).left(1), hexBytes("86"));
+        QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), before);
+        QVERIFY(r.view.value(icewin::pversionup, versionctl::iceversionprogress) < 100);
+    }
+
     // A short version reply shows what came (in the list, in front), is no
     // record (the read view and the dump file keep nothing of it, the bar
     // stays short of full), rewrites nothing and stops the download before
@@ -931,6 +975,81 @@ private slots:
         QCOMPARE(r.transfer.state().objdownloadstop.load(), 1);
         QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);
         QVERIFY(!r.board->hostConnected());
+    }
+
+    // The download's address label names the last record the board took:
+    // the board lost at a record (or an erase) leaves it at the record before
+    // (the start's "0H" when none was taken), on every download path: the
+    // OBJ Download window's word lines and 8-bit records, and the HEX
+    // download window's word lines. The word lines lie 100 apart, so each
+    // record's label is its own; the 8-bit records change their label at
+    // C100 (the twelfth record).
+    void labelNamesTheLastRecordTaken_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("lostAt");  // the frame the board is lost at (from 1; no version read)
+        QTest::addColumn<QString>("label");
+        // Word lines: erase, three low-byte records, three high-byte
+        // records, erase, three records into the second flash.
+        for (const char* path : {"OBJ download, word lines", "HEX download, word lines"}) {
+            const auto row = [path](const char* where, int lostAt, const char* label) {
+                QTest::addRow("%s, %s", path, where) << QString::fromLatin1(path) << lostAt << QString::fromLatin1(label);
+            };
+            row("the first record", 2, "0H");
+            row("the second record", 3, "0000H");
+            row("the first high-byte record", 5, "0200H");
+            row("the second high-byte record", 6, "0000H");
+            row("the second erase", 8, "0200H");
+            row("the last record", 11, "0100H");
+        }
+        QTest::newRow("OBJ download, 8-bit records, the first record") << "OBJ download, 8-bit records" << 2 << "0H";
+        QTest::newRow("OBJ download, 8-bit records, the first at C100") << "OBJ download, 8-bit records" << 2 + 11
+                                                                          << "C000H";
+        QTest::newRow("OBJ download, 8-bit records, the second at C100") << "OBJ download, 8-bit records" << 3 + 11
+                                                                           << "C100H";
+    }
+    void labelNamesTheLastRecordTaken()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, lostAt);
+        QFETCH(QString, label);
+        Rig r;
+        r.checked4 = 1;
+        r.checked8 = 1;
+        const QString words = QStringLiteral("  1234  5678  9ABC  DEF0  0000  1111  2222  3333");
+        const QStringList lines = {QString(), QStringLiteral("@0000") + words, QStringLiteral("@0100") + words,
+            QStringLiteral("@0200") + words};
+        Faults f;
+        f.dieAfter = lostAt;
+        r.board->setFaults(f);
+        QString window = icewin::pobjdownloadform;
+        if (path.startsWith(QLatin1String("HEX"))) {
+            window = objwin::pchex;
+            // As the window's download command leaves it.
+            r.view.post(UiChange::setText(window, objctl::objdownloadlabel, QStringLiteral("0H")));
+            r.rc.link().ensureiceport();
+            ObjJob job;
+            job.thread = ObjThread::RiscDownload;
+            job.lines = lines;
+            r.transfer.startthread(job);
+        } else {
+            if (path.endsWith(QLatin1String("8-bit records"))) {
+                r.flags.bodytype1mode = 1;
+                r.cad(QStringLiteral("C000"));
+                QString why;
+                const QStringList object = objtest::tasmBody(&why);
+                QVERIFY2(!object.isEmpty(), qPrintable(why));
+                r.object(object);
+            } else {
+                r.object(lines);
+            }
+            QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+        }
+        QVERIFY(r.idle());
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Lost);
+        QCOMPARE(int(r.board->frames().size()), lostAt);
+        QCOMPARE(r.view.text(window, objctl::objdownloadlabel), label);
+        QVERIFY(r.view.value(window, objctl::objdownloadprogress) < 100);
     }
 
     // Too many bytes after a read: the input is discarded, the transfer

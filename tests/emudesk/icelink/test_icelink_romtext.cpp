@@ -52,7 +52,7 @@ struct ChipFixture {
     }
     RomTextJob job(int chiptype, const QStringList& option, const QStringList& object, const QString& version = {})
     {
-        RomTextJob j = romtextjob(chip, this->option, chiptype, QStringLiteral("false"));
+        RomTextJob j = romtextjob(chip, rigdesk::ChipOptions(options, this->option), chiptype, QStringLiteral("false"));
         j.input.tempedit = option;
         j.input.cadsourceeditbox = object;
         j.versionline = version;
@@ -186,6 +186,28 @@ private slots:
         QStringList copy;
         QVERIFY(korvan::readTextLines(install.path(QStringLiteral("cad4bitfile.rom")), copy));
         QCOMPARE(copy, object);
+    }
+
+    // The option tree was refused (missing, damaged, not its selection
+    // tree's): no ROM text and no mask byte is built, and the error says
+    // why, naming the file; nothing is written beside it either.
+    void aRefusedOptionTreeBuildsNothing()
+    {
+        korvan::test::TestInstall install(false);
+        ChipFixture f(install);
+        f.file(QStringLiteral("cad.txt"), kCad);
+        f.file(QStringLiteral("mask.hex"), kMask);
+        const QString why = install.path(QStringLiteral("opticselect.dat")) + QStringLiteral(": file not found");
+        f.options.refuse(why);
+        const QStringList object = {QString(), wordRow(0, 0x0001)};
+        RomTextJob job = f.job(8, kOption, object);
+        job.input.options = rigdesk::TakenOptions(rigdesk::ChipOptions(f.options, nullptr));
+        const rigdesk::RomBuildResult r = buildromtext(job);
+        QVERIFY(!r.ok());
+        QVERIFY(r.rom.isEmpty());
+        QVERIFY2(r.error.startsWith(QStringLiteral("No mask-option byte is built, and nothing is written")) && r.error.contains(why),
+            qPrintable(r.error));
+        QVERIFY(!QFileInfo::exists(install.path(QStringLiteral("cad4bitfile.rom"))));
     }
 
     void missingMaskAndBanks_data()

@@ -687,6 +687,38 @@ private slots:
         QVERIFY(has(cmode, icewin::pprogram, "csinglestep", true));
     }
 
+    // The C-line step is locked and given back by the runs alone, Go and
+    // Trace Go, in C mode; Reset shows it and gives it back when the ICE
+    // answered; no action touches it outside C mode.
+    void cLineStepByAction_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("cmode");
+        QTest::addColumn<bool>("locked");
+        const struct {
+            const char* name;
+            IceAction action;
+            bool locked;
+        } actions[] = {{"Reset", IceAction::Reset, false}, {"Go", IceAction::Go, true},
+            {"Trace Go", IceAction::TraceGo, true}, {"Step", IceAction::Step, false}};
+        for (const auto& a : actions)
+            for (const bool cmode : {true, false})
+                QTest::addRow("%s, %s", a.name, cmode ? "C mode" : "assembler mode")
+                    << int(a.action) << cmode << (a.locked && cmode);
+    }
+    void cLineStepByAction()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, cmode);
+        QFETCH(bool, locked);
+        const IceAction a = IceAction(action);
+        const QString step = QStringLiteral("csinglestep");
+        QCOMPARE(enabledOf(lockicecommandcontrols(a, cmode), icewin::pprogram, step),
+            locked ? std::optional<bool>(false) : std::nullopt);
+        const std::optional<bool> back = enabledOf(unlockicecommandcontrols(a, cmode, true), icewin::pprogram, step);
+        QCOMPARE(back, locked || (cmode && a == IceAction::Reset) ? std::optional<bool>(true) : std::nullopt);
+    }
+
     void stopLine()
     {
         StopLineFacts f;

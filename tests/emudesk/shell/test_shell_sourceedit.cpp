@@ -9,6 +9,7 @@
 #include "chipfixture.h"
 
 #include "support/scriptedprompter.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -158,7 +159,7 @@ private slots:
         EmudeskState state;
         loadSelected(state, inst);
         ScriptedPrompter prompter;
-        setExistingKey(state.selectedchipnode, QStringLiteral("filepath"), QStringLiteral("D:\\other"));
+        QVERIFY(setExistingKey(state.selectedchipnode, QStringLiteral("filepath"), QStringLiteral("D:\\other")));
         state.programfilepath = QStringLiteral("D:\\work\\demo.asm");
         QVERIFY(recordSavedProgram(state, prompter));
         QCOMPARE(state.programfilepath, QStringLiteral("D:\\other\\demo.asm"));
@@ -295,7 +296,7 @@ private slots:
         QCOMPARE(state.embeddedsourcelines, (QStringList{QString(), "@0000  1111  2222", "third"}));
         QCOMPARE(find(c, QString(), ControlChange::Text)->text, QStringLiteral("embedded select  ") + other);
         QCOMPARE(diskKey(inst, QStringLiteral("embedded select")), QStringLiteral("true"));
-        QCOMPARE(diskKey(inst, QStringLiteral("embedded file")), other);
+        QCOMPARE(korvan::localPath(diskKey(inst, QStringLiteral("embedded file"))), other);
     }
 
     void chipWithoutEmbeddedFile()

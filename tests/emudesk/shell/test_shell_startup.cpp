@@ -422,6 +422,51 @@ private slots:
         QCOMPARE(state2.chiptype, 40);
     }
 
+    // The keys the mask-option bytes are built from, which the programmer may
+    // have changed under a running IDE, are taken from "icselect.dat" before
+    // the IDE saves or builds: the selected chip's own, never those of
+    // another chip that stands at its place in the file now.
+    void maskKeysComeOnlyFromTheSameChip_data()
+    {
+        QTest::addColumn<QString>("there");  // the chip at kf02's place in the file
+        QTest::newRow("kf02 itself") << "kf02";
+        QTest::newRow("another chip at kf02's place") << "kf03";
+    }
+    void maskKeysComeOnlyFromTheSameChip()
+    {
+        QFETCH(QString, there);
+        korvan::test::TestInstall inst;
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+        QCOMPARE(state.selectedchipnode->text(), QStringLiteral("kf02"));
+        const QStringList names = {QStringLiteral("otplock"), QStringLiteral("clock source"), QStringLiteral("clock number")};
+        const auto keysOf = [&names](const TreeNode* chip) {
+            QStringList values;
+            for (const QString& n : names)
+                values << korvan::keyValue(chip, n, QStringLiteral("<none>"));
+            return values;
+        };
+        const QStringList before = keysOf(state.selectedchipnode);
+        QVERIFY(!before.contains(QStringLiteral("<none>")));
+
+        Tree file;
+        QVERIFY(file.load(selectTreePath()));
+        TreeNode* chip = korvan::chipAt(file, state.selectedgroupindex, state.selectedchipindex);
+        QVERIFY(chip);
+        chip->setText(there);
+        const QStringList changed = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("9")};
+        for (int i = 0; i < names.size(); ++i)
+            korvan::keyValueNode(chip, names.at(i))->setText(changed.at(i));
+        QVERIFY(file.save(selectTreePath()));
+
+        takeSelectionFileChanges(state);
+        QCOMPARE(keysOf(state.selectedchipnode), there == QLatin1String("kf02") ? changed : before);
+        QCOMPARE(state.selectedchipnode->text(), QStringLiteral("kf02"));
+    }
+
     void iceModes_data()
     {
         QTest::addColumn<QString>("bodytype");
@@ -613,13 +658,20 @@ private slots:
         RecordingView view;
         Startup(state, prompter, clock, view).run();
 
-        QCOMPARE(prompter.count(QStringLiteral("box")), 3);
+        // The chip's keys are judged as the tree is read: one box names the
+        // file, the chip and the first key that cannot be taken, and no key
+        // of the chip is used.
+        QCOMPARE(prompter.count(QStringLiteral("box")), 2);
         for (const auto& r : prompter.records)
             QCOMPARE(r.caption, startuptext::kKeyValueCaption);
         QCOMPARE(prompter.records.at(0).text,
             startuptext::notANumber(inst.path(QStringLiteral("systemstatus.dat")), QStringLiteral("3"), QStringLiteral("COM2")));
-        QVERIFY(prompter.records.at(1).text.contains(QStringLiteral("\"confirmid\" is not a number: \"eight\"")));
-        QVERIFY(prompter.records.at(2).text.contains(QStringLiteral("\"lcdexe\"")));
+        QCOMPARE(prompter.records.at(1).text,
+            inst.path(QStringLiteral("icselect.dat"))
+                + QStringLiteral("\n the chip kf02: key \"confirmid\" holds \"eight\", which is not a chip type (a whole "
+                                 "number from 0 to 93).\n the IDE runs without a chip.\n please correct the key or select a "
+                                 "chip in rigdesk.\n"));
+        QVERIFY(!state.selectedchipnode);
         QCOMPARE(state.icelink.comport, 1);
         QCOMPARE(state.chiptype, -1);
         QCOMPARE(state.lcdexevalue, 0);

@@ -303,6 +303,48 @@ private slots:
         r.verifyIdle();
     }
 
+    // Each row of the read table with its reply one byte short and one byte
+    // long. Short: the read ends short (the read-back is told), the bytes
+    // before the last are fresh and the last is not read in the image and
+    // "--" in the list. Long (a byte beyond the reply, within what a reply
+    // holds): the read is whole and the extra byte lands nowhere.
+    void replyOneByteShortOrLong_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<int>("by");  // -1: one byte short; 1: one byte long
+        for (const int type : {3, 4, 5, 8, 18, 10, 13, 14, 16, 21, 64, 25})
+            for (const int by : {-1, 1})
+                QTest::addRow("type %d, one byte %s", type, by < 0 ? "short" : "long") << type << by;
+    }
+    void replyOneByteShortOrLong()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(int, by);
+        const LcdReadEntry* e = lcdreadentry(chiptype);
+        QVERIFY(e);
+        Rig r;
+        const QByteArray bytes = pattern(e->used + 16, chiptype);
+        r.board->poke(Space::Lcd, quint32(e->address), bytes);
+        Faults f;
+        if (by < 0)
+            f.shortReply = e->used - 1;
+        else
+            f.oversizedReply = 1;
+        r.board->setFaults(f);
+        const ReadStartResult read = r.readOnce(chipOf(chiptype));
+        QCOMPARE(read.start, ReadStart::Started);
+        const int came = by < 0 ? e->used - 1 : e->used;
+        if (by < 0)
+            QCOMPARE(read.outcome.end(), TransferEnd::Short);
+        else
+            QVERIFY(read.outcome.whole());
+        for (int i = 0; i < e->used; ++i)
+            QCOMPARE(r.reader.lcdramimage().at(e->address + i), i < came ? int(quint8(bytes[i])) : LcdRamImage::kNotRead);
+        QCOMPARE(r.reader.lcdramimage().at(e->address + e->used), 0);
+        QCOMPARE(r.reader.lcdlines(), expectedLines(*e, bytes.left(came), false));
+        r.verifyIdle();
+    }
+
     // A board that never answers: the read ends by its own 100-tick bound
     // (one second), sends the DTR probe, lists nothing as read and tells the
     // read-back it was not answered; no text of its own.
@@ -554,6 +596,9 @@ private slots:
         QVERIFY2(told.first().contains(QStringLiteral("came short")), qPrintable(told.first()));
         for (int i = 0; i < 32; ++i)
             QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 6 ? int(quint8(later[i])) : LcdRamImage::kNotRead);
+        // The list is the short pass's, whatever pass the pacing listed
+        // last: what came, the rest as "--".
+        QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), later.left(6), false));
         // It made no pass after the short one.
         const QList<QByteArray> frames = r.board->frames();
         QCOMPARE(r.board->transcriptLines().last(), QStringLiteral("host closes the line"));

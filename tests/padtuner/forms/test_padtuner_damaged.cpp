@@ -6,6 +6,7 @@
 // configuration in use stays, and nothing is written: not the file, not a
 // transform object beside it, not the default configuration. (They were
 // taken without a word and saved back; a 70 MB one was told as not found.)
+#include "pathcaption.h"
 #include "padtuner/forms/tpmain.h"
 
 #include "shared/treekinds.h"
@@ -107,7 +108,8 @@ private slots:
         checkTold(*prompter.last(), path, f);
         QCOMPARE(w.tool().st.currentcfgpath, inUse);
         QCOMPARE(w.tool().st.selecttree.toBytes(), treeInUse);
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), inUse);
+        const auto* file = w.findChild<QLabel*>(QStringLiteral("filetext"));
+        QVERIFY(padtuner::test::namesPath(file, file->text(), inUse));
 
         // A save afterwards saves the configuration in use, never the one
         // refused (the default one goes to Save As, cancelled here).

@@ -3,6 +3,7 @@
 // protocol over the message bus, an output type picked in its box; the built
 // program "padtuner" on the bus; end to end with the built programmer on
 // chip type 40.
+#include "pathcaption.h"
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/forms/tpwatch.h"
 
@@ -74,7 +75,8 @@ private slots:
         QCOMPARE(w.height(), 687);
         QVERIFY(w.width() >= 767);
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("versiondatetext"))->text(), QStringLiteral("Version: 08/06/02"));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), install.path(QStringLiteral("default.cfg")));
+        const auto* file = w.findChild<QLabel*>(QStringLiteral("filetext"));
+        QVERIFY(padtuner::test::namesPath(file, file->text(), install.path(QStringLiteral("default.cfg"))));
 
         auto* sleep = w.findChild<QComboBox*>(QStringLiteral("sleepcountvaluebox"));
         QVERIFY(sleep);
@@ -131,8 +133,8 @@ private slots:
         QVERIFY(QFile::exists(install.path(QStringLiteral("mine.cfg"))));
         QVERIFY(QFile::exists(install.path(QStringLiteral("mine.obj"))));
         // Direct output with key suppression on: the plain object.
-        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"))->title(),
-            install.path(QStringLiteral("defaultkp01.obj")));
+        const auto* source = w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"));
+        QVERIFY(padtuner::test::namesPath(source, source->title(), install.path(QStringLiteral("defaultkp01.obj"))));
     }
 
     // A save of the default configuration under a name of the user's: the
@@ -193,8 +195,8 @@ private slots:
         QVERIFY(korvan::readTextLines(install.path(QStringLiteral("defaultkp01multiserial.obj")), serial));
         QCOMPARE(textLines(w.findChild<QPlainTextEdit*>(QStringLiteral("objedit"))), serial);
         QCOMPARE(textLines(w.findChild<QPlainTextEdit*>(QStringLiteral("insertobjedit"))), serial);
-        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"))->title(),
-            install.path(QStringLiteral("defaultkp01multiserial.obj")));
+        const auto* source = w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"));
+        QVERIFY(padtuner::test::namesPath(source, source->title(), install.path(QStringLiteral("defaultkp01multiserial.obj"))));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("versiondatetext"))->text(), QStringLiteral("Version: 12/01/1A"));
         auto* suppression = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
         QVERIFY(!suppression->isEnabled());

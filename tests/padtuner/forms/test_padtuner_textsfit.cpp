@@ -3,6 +3,7 @@
 // kp04 builds, each of their windows shown in turn with every page in front,
 // with no label, button, radio button, check box, group caption or heading
 // cut and none past the screen.
+#include "pathcaption.h"
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/forms/tpwatch.h"
 
@@ -15,6 +16,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +167,38 @@ private slots:
             QVERIFY(edit->toPlainText().count(QLatin1Char('\n')) > 100);
             QVERIFY(korvan::test::allWhole(korvan::cutLines(edit)));
         }
+    }
+
+    // An installation folder with a long path (a long HOME, TMPDIR or
+    // checkout folder): the configuration's label and the object panels
+    // name their paths whole where they fit, else cut in the middle with the
+    // whole path as their tip, and the window stays inside the screen.
+    void aLongInstallationPathKeepsTheWindowInside()
+    {
+        korvan::test::TestInstall install;
+        const QString deep = install.outsideFolder() + QLatin1Char('/') + QString(160, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(deep));
+        const QString home = deep + QStringLiteral("/home");
+        QVERIFY(QFile::link(install.home(), home));
+        const korvan::test::AtHome at(home);
+        korvan::ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        korvan::test::settle();
+        auto* panel = w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"));
+        QVERIFY(panel);
+        const QString path = panel->toolTip();
+        QVERIFY2(path.startsWith(home + QLatin1Char('/')) && path.endsWith(QLatin1String(".obj")), qPrintable(path));
+        QVERIFY(w.findChild<QPlainTextEdit*>(QStringLiteral("objedit"))->toPlainText().count(QLatin1Char('\n')) > 100);
+        auto* pages = w.findChild<QTabWidget*>(QStringLiteral("displaypage"));
+        pages->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("objsheet")));
+        korvan::test::settle();
+        // Too long for the room here: cut, not whole.
+        QVERIFY2(panel->title() != path && padtuner::test::namesPath(panel, panel->title(), path), qPrintable(panel->title()));
+        auto* file = w.findChild<QLabel*>(QStringLiteral("filetext"));
+        const QString cfg = home + QStringLiteral("/default.cfg");
+        QVERIFY2(file->text() != cfg && padtuner::test::namesPath(file, file->text(), cfg), qPrintable(file->text()));
+        QVERIFY(korvan::test::allWhole(korvan::test::lookAt(&w)));
     }
 };
 

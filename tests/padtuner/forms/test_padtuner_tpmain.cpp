@@ -3,6 +3,7 @@
 // window message, the keys, the option events, the File menu with the
 // message to the programmer, and the two kp04 programs; end to end with the
 // built programmer.
+#include "pathcaption.h"
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/forms/tpwatch.h"
 
@@ -158,9 +159,10 @@ private slots:
         QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("objedit"))->toPlainText(), obj.join(QLatin1Char('\n')));
         QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("insertobjedit"))->toPlainText(),
             obj.join(QLatin1Char('\n')));
-        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("insertobjpanel"))->title(),
-            install.path(QStringLiteral("defaultk04spi.obj")));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), install.path(QStringLiteral("defaultk04spi.cfg")));
+        const auto* insert = w.findChild<QGroupBox*>(QStringLiteral("insertobjpanel"));
+        QVERIFY(padtuner::test::namesPath(insert, insert->title(), install.path(QStringLiteral("defaultk04spi.obj"))));
+        const auto* file = w.findChild<QLabel*>(QStringLiteral("filetext"));
+        QVERIFY(padtuner::test::namesPath(file, file->text(), install.path(QStringLiteral("defaultk04spi.cfg"))));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("customerpanel"))->text(),
             QStringLiteral("  IC:KP04SPI,  KEY TYPE: multi key"));
         auto* bodies = w.findChild<QListWidget*>(QStringLiteral("bodylistbox"));
@@ -215,8 +217,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Touch pad"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("sleepcountvalueboxlabel"))->text(),
             QStringLiteral("reference de-bounce time "));
-        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"))->title(),
-            install.path(QStringLiteral("defaultkp04iic.obj")));
+        const auto* source = w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"));
+        QVERIFY(padtuner::test::namesPath(source, source->title(), install.path(QStringLiteral("defaultkp04iic.obj"))));
         QCOMPARE(w.findChild<QListWidget*>(QStringLiteral("serieslistbox"))->item(0)->text(), QStringLiteral("KP04IIC"));
     }
 
@@ -452,8 +454,10 @@ private slots:
         QCOMPARE(w.tool().st.saveok, 1);
         QVERIFY(QFile::exists(mine));
         QVERIFY(QFile::exists(install.path(QStringLiteral("mine.obj"))));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), mine);
-        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("insertobjpanel"))->title(), install.path(QStringLiteral("mine.obj")));
+        const auto* file = w.findChild<QLabel*>(QStringLiteral("filetext"));
+        QVERIFY(padtuner::test::namesPath(file, file->text(), mine));
+        const auto* insert = w.findChild<QGroupBox*>(QStringLiteral("insertobjpanel"));
+        QVERIFY(padtuner::test::namesPath(insert, insert->title(), install.path(QStringLiteral("mine.obj"))));
         QVERIFY(waitUntil([&] { return told.size() == 1; }));
         QCOMPARE(told.first().at(1).value<quint32>(), quint32(0x8750));
         QCOMPARE(told.first().at(2).value<qint64>(), qint64(42));

@@ -50,21 +50,26 @@ public:
     korvan::Prompter& prompter() override { return prompts; }
     TreeNode* selectedchipnode() override { return chip; }
     TreeNode* selectedoptionnode() override { return optionChip; }
+    rigdesk::ChipOptions chipOptions() override { return rigdesk::ChipOptions(options, optionChip); }
     QString chiptype() const override { return type; }
     void setChiptype(const QString& t) override { type = t; }
     QString touchprogramonvalue() const override { return touch; }
     bool portTransferRunning() const override { return transferRunning; }
     void reloadselectedfilekeys() override { ++reloads; }
-    bool saveSelectionTree() override
+    bool saveSelectionTree(const QString&, const QList<korvan::FileBytes>& files) override
     {
         ++selectionSaves;
+        if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
+            return false;
         return selection.save(m_install.path(QStringLiteral("icselect.dat")));
     }
     // The option tree (the programmer's own saves it with the mask-option
     // file it gives: RomWindowsTest, MaskOptionTest).
-    bool saveOptionChange() override
+    bool saveOptionChange(const QString&, const QList<korvan::FileBytes>& files) override
     {
         ++optionSaves;
+        if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
+            return false;
         return options.save(m_install.path(QStringLiteral("opticselect.dat")));
     }
     void reselectKeepingLists() override { ++reselects; }

@@ -93,8 +93,8 @@ struct Rig {
     }
 
     // One token an item: "N" marks choice N of 16, "-" marks none of 16,
-    // "N/M" and "-/M" do the same with M choices, "x" is an item without
-    // choices.
+    // "N/M" and "-/M" do the same with M choices, "N,K" marks choices N and
+    // K, "x" is an item without choices.
     void items(const QString& desc)
     {
         optionChip->removeChildren();
@@ -106,10 +106,13 @@ struct Rig {
                 continue;
             const QStringList parts = t.split(QLatin1Char('/'));
             const int count = parts.size() > 1 ? parts.at(1).toInt() : 16;
-            const int marked = parts.at(0) == QLatin1String("-") ? -1 : parts.at(0).toInt();
+            QList<int> marked;
+            for (const QString& n : parts.at(0).split(QLatin1Char(',')))
+                if (n != QLatin1String("-"))
+                    marked << n.toInt();
             for (int c = 0; c < count; ++c) {
                 TreeNode* choice = item->addChild(QStringLiteral("choice %1").arg(c));
-                if (c == marked)
+                if (marked.contains(c))
                     choice->addChild(QStringLiteral("true"));
             }
         }
@@ -120,7 +123,7 @@ struct Rig {
         MaskBuildInput in;
         in.chiptype = chiptype;
         in.selectedchipnode = chip;
-        in.selectedoptionnode = optionNode;
+        in.options = ChipOptions(options, optionNode);
         in.otplockflag = otp;
         in.touchprogramonvalue = touch;
         in.saveselecttree = saveTree;
@@ -753,6 +756,42 @@ private slots:
         QCOMPARE(after.value(2), before.value(2));
         const QString outside = korvan::test::outsideReaderDisagrees(rig.maskFile());
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // Two marked choices of one item build what the rule's winner alone
+    // builds, and not what the other alone builds: a one-bit rule and a
+    // multi-choice rule take the first marked choice, the sixteen-choice rule
+    // (chip type 41's item 13) the last.
+    void twoMarkedChoicesOfOneItem_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("both");
+        QTest::addColumn<QString>("winner");
+        QTest::addColumn<QString>("loser");
+        QTest::newRow("one-bit rule, item 0") << 0 << "0,1" << "0" << "1";
+        QTest::newRow("multi-choice rule, item 8") << 8 << "1,2" << "1" << "2";
+        QTest::newRow("multi-choice rule, item 11, the none value") << 11 << "2,5" << "2" << "5";
+        QTest::newRow("sixteen-choice rule, item 13") << 13 << "3,9" << "9" << "3";
+    }
+    void twoMarkedChoicesOfOneItem()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, both);
+        QFETCH(QString, winner);
+        QFETCH(QString, loser);
+        const auto built = [item](const QString& marks) {
+            QStringList items = QStringLiteral("0 1 0 1 1 0 1 0 2 1 0 2 1 5 0").split(QLatin1Char(' '));
+            items[item] = marks;
+            Rig rig(41);
+            rig.items(items.join(QLatin1Char(' ')));
+            rig.clock(QStringLiteral("0"), QStringLiteral("256"));
+            const MaskBuildResult r = rig.build();
+            KORVAN_EXPECT(r.saved);
+            return rig.fileLines();
+        };
+        const QStringList fromBoth = built(both);
+        QCOMPARE(fromBoth, built(winner));
+        QVERIFY(fromBoth != built(loser));
     }
 
     void chip25KeepsTheUntouchedBitsOfItsFirstByte_data()

@@ -10,6 +10,7 @@
 #include "chip/romtext/romrows.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "support/testmain.h"
 
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ QString wordLine(int address, int word)
 
 struct Files {
     QTemporaryDir dir;
+    // A chip without options, read from an option tree that was not refused.
+    korvan::Tree noOptions;
     QString write(const QString& name, const QStringList& lines)
     {
         const QString path = dir.filePath(name);
@@ -51,6 +54,7 @@ RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
     RomBuildInput in;
     in.tempedit = kOptionText;
     in.optionTemplate = kOptionText;
+    in.options = TakenOptions(ChipOptions(f.noOptions, nullptr));
     in.chipType = type;
     in.bodytype = 2;
     in.cadsourceeditbox << QString();
@@ -193,7 +197,7 @@ private slots:
         for (int j = 0; j < 16; ++j)
             bytes.append(char(0xA0 + j));
         const QStringList fixed = {korvan::HexRecord(0x8008, bytes).text(), ":01FFFF0055AC",
-            ":02900001EEEE91"};
+            ":00000001FF"};
         const RomBuildResult r = buildRomText(eightBit(f, 0x8000, fixed));
         QVERIFY2(r.ok(), qPrintable(r.error));
         const QString r8000 = row(r.rom, 0x8000);
@@ -201,9 +205,26 @@ private slots:
         QCOMPARE(r8000.mid(30, 24), QStringLiteral("A0 A1 A2 A3 A4 A5 A6 A7 "));
         QCOMPARE(row(r.rom, 0x8010).mid(6, 24), QStringLiteral("A8 A9 AA AB AC AD AE AF "));
         QCOMPARE(row(r.rom, 0xFFF0).mid(51, 3), QStringLiteral("55 "));
-        // The object's last line is the end record (type 01) and never
-        // merged, whatever else it holds.
-        QCOMPARE(row(r.rom, 0x9000).mid(6, 6), QStringLiteral("00 00 "));
+        // An end record that holds data is no record of Intel HEX: the
+        // object is refused, its bytes merged nowhere.
+        const RomBuildResult withData =
+            buildRomText(eightBit(f, 0x8000, {fixed.at(0), fixed.at(1), QStringLiteral(":02900001EEEE91")}));
+        QVERIFY2(withData.error.contains(QStringLiteral("line 3 (\":02900001EEEE91\"): not a whole Intel HEX record: "
+                                                        "an end record (01) holds 0 data bytes, this one 2")),
+            qPrintable(withData.error));
+        // The ROM text's rows have 16-bit addresses: an extended address
+        // other than 0 is refused, its records merged nowhere; one of 0 and
+        // a start address change nothing.
+        const RomBuildResult moved = buildRomText(
+            eightBit(f, 0x8000, {QStringLiteral(":020000040001F9"), fixed.at(0), fixed.at(1), fixed.at(2)}));
+        QVERIFY2(moved.error.contains(QStringLiteral("line 1 (\":020000040001F9\"): no record of the ROM text: an "
+                                                     "extended linear address record (04) moves the addresses that "
+                                                     "follow by 10000")),
+            qPrintable(moved.error));
+        const RomBuildResult same = buildRomText(eightBit(f, 0x8000,
+            {QStringLiteral(":020000040000FA"), fixed.at(0), QStringLiteral(":0400000500000010E7"), fixed.at(1), fixed.at(2)}));
+        QVERIFY2(same.ok(), qPrintable(same.error));
+        QCOMPARE(row(same.rom, 0x8000), r8000);
         // Rows from 8000 to FFF0, 16 bytes each.
         const int n = int(kOptionText.size());
         QCOMPARE(r.rom[n + 7], r8000);
@@ -327,6 +348,66 @@ RomSplitInput splitInput(const RomBuildInput& built, const RomBuildResult& r)
 class RomSplitTest : public QObject {
     Q_OBJECT
 private slots:
+    // The code rows against the ROM the chip holds: word rows against the
+    // ROM size of the CAD information (2048 words: 256 rows), byte rows
+    // against the ROM from its start to FFFF. A text whose rows end at the
+    // ROM's last row is taken; one row more is refused at that row, one row
+    // fewer at the CHECKSUM line. The code is all zeros, so the row added or
+    // taken away leaves every sum as it was: the rows alone are wrong.
+    void codeRowsAtTheRomsEnd_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<int>("rows");  // -1: one fewer; 0: as built; 1: one more
+        QTest::addColumn<QString>("says");
+        QTest::newRow("word rows, the ROM's last") << 2 << 0 << QString();
+        QTest::newRow("word rows, one past the ROM")
+            << 2 << 1 << QStringLiteral("is a code row more than the ROM's 256 rows (2048 words) below address 1000");
+        QTest::newRow("word rows, one short of the ROM")
+            << 2 << -1 << QStringLiteral("the code has 255 rows below address 1000 where the ROM holds 256");
+        QTest::newRow("byte rows, the ROM's last") << 1 << 0 << QString();
+        QTest::newRow("byte rows, one past FFFF") << 1 << 1 << QStringLiteral("is a code row past address FFFF");
+        QTest::newRow("byte rows, one short of FFFF")
+            << 1 << -1 << QStringLiteral("stands where the code row of address FFF0 belongs");
+    }
+    void codeRowsAtTheRomsEnd()
+    {
+        QFETCH(int, body);
+        QFETCH(int, rows);
+        QFETCH(QString, says);
+        Files f;
+        const RomBuildInput built =
+            body == 1 ? eightBit(f, 0xF000, {korvan::HexRecord::end().text()}) : fourBit(f, 8, 256, 0);
+        const RomBuildResult rom = buildRomText(built);
+        QVERIFY2(rom.ok(), qPrintable(rom.error));
+        RomSplitInput in = splitInput(built, rom);
+        int checksum = 0;
+        while (checksum < in.rom.size() && !in.rom.at(checksum).startsWith(kChecksumKey))
+            ++checksum;
+        const QString last = in.rom.value(checksum - 1);
+        QCOMPARE(last.left(4), QLatin1String(body == 1 ? "FFF0" : "07F8"));
+        if (rows > 0)
+            in.rom.insert(checksum, (body == 1 ? QStringLiteral("0000") : QStringLiteral("0800")) + last.mid(4));
+        else if (rows < 0)
+            in.rom.removeAt(checksum - 1);
+        const RomSplitResult r = splitRomText(in);
+        if (rows == 0) {
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            if (body == 1)
+                QCOMPARE(r.object.size(), rigdesk::blankObjectImage(0xF000).size());
+            else
+                QCOMPARE(r.object, built.cadsourceeditbox);
+            return;
+        }
+        QVERIFY(!r.ok());
+        // The row past the ROM is named; a missing row at the line that
+        // stands in its place.
+        const int named = rows > 0 ? checksum + 1 : checksum;
+        QVERIFY2(r.error.startsWith(QStringLiteral("Line %1 of the ROM text, ").arg(named)), qPrintable(r.error));
+        QVERIFY2(r.error.contains(says), qPrintable(r.error));
+        QVERIFY(r.object.isEmpty());
+        QVERIFY(r.options.isEmpty());
+    }
+
     void blankObjectImage_data()
     {
         QTest::addColumn<int>("base");
@@ -458,7 +539,7 @@ private slots:
         host.prompts.answerFile(opt);
         builder.menuoptionfileClick();
         QCOMPARE(builder.optionlinecount, 21);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption")), opt);
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption"))), opt);
         QCOMPARE(host.optionSaves, 1);
         QCOMPARE(host.reselects, 1);
         host.prompts.answerFile(obj);
@@ -469,8 +550,8 @@ private slots:
         QVERIFY(builder.menugenerate8bitEnabled);
         const QStringList rom = readLines(folder + QStringLiteral("first.rom"));
         QCOMPARE(rom, builder.cadmapeditbox);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
-        QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("romname"))), folder + QStringLiteral("first.rom"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname"))),
             folder + QStringLiteral("first.rom"));
         // The mask bytes of the demo's options (the first choice of every
         // option); 256 code lines after the 20 option lines and the five CAD
@@ -636,20 +717,36 @@ private slots:
         split.menuromfileClick();
         QCOMPARE(split.romfilename, folder + QStringLiteral("release.rom"));
         const int reselects = host.reselects;
-        host.prompts.answerFile(QString());  // the proposed name is taken as it is
+        const int optionSaves = host.optionSaves;
+        host.prompts.answerFile(QString());  // the object's save dialog cancelled
         split.menugenerateandputtosystemClick();
-        // Cancelled save: no OBJ file yet, nothing put, but the options go in.
+        // The command is not done: no object, nothing put, the options and
+        // the chip's body download as they were.
         QVERIFY(host.bodyLines.isEmpty());
+        QCOMPARE(host.reselects, reselects);
+        QCOMPARE(host.optionSaves, optionSaves);
+        QCOMPARE(romtest::markers(host.optionChip)[0], 0);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("release.obj")));
+
+        // Done: the object saved with the options and the key naming it, as
+        // one change, then put on the download window's body page.
+        host.prompts.answerFile(folder + QStringLiteral("release.obj"));
+        split.menugenerateandputtosystemClick();
+        QCOMPARE(host.optionSaves, optionSaves + 1);
         QCOMPARE(host.reselects, reselects + 1);
         QCOMPARE(romtest::markers(host.optionChip)[0], 1);
+        QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
+        QCOMPARE(host.bodyLines, readLines(folder + QStringLiteral("release.obj")));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
 
+        host.bodyLines.clear();
         host.prompts.answerFile(folder + QStringLiteral("release.obj"));
         split.menuobjtobodycodeClick();
         QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
         QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
         // A 4-bit body goes to the page its download sends from.
         QVERIFY(!host.bodyEightBit);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
         const korvan::ScriptedPrompter::Record* save = nullptr;
         for (const auto& r : host.prompts.records)
             if (r.kind == QLatin1String("save"))
@@ -815,6 +912,38 @@ private slots:
                 QCOMPARE(builder.cadmapeditbox.at(l), expected);
             }
         }
+    }
+
+    // The window stays open: its generate takes the customer option file
+    // and the touch-pad chip's body object as they are when it is pressed;
+    // without the customer file it builds nothing (one box).
+    void generateTakesTheFixedTextsAsTheyAreNow()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::Place{9, 0});  // kp01
+        host.type = QStringLiteral("40");
+        const QString customerPath = korvan::localPath(korvan::customerOptionFile(40));
+        QDir().mkpath(QFileInfo(customerPath).path());
+        QVERIFY(korvan::writeTextLines(customerPath, {"opened", "END"}));
+        const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
+        QDir().mkpath(QFileInfo(bodyPath).path());
+        QVERIFY(korvan::writeTextLines(bodyPath, {"", wordLine(0, 1)}));
+        ObjAndRom builder(host);
+        builder.objandopttoromClick();
+        QCOMPARE(builder.tempedit, (QStringList{"opened", "END"}));
+
+        QVERIFY(korvan::writeTextLines(customerPath, {"now", "the customer's", "END"}));
+        QVERIFY(korvan::writeTextLines(bodyPath, {"", wordLine(0, 2)}));
+        QVERIFY(build(builder));
+        QCOMPARE(builder.tempedit, (QStringList{"now", "the customer's", "END"}));
+        QCOMPARE(builder.cadsourceeditbox, (QStringList{"", wordLine(0, 2)}));
+
+        host.prompts.records.clear();
+        QVERIFY(QFile::remove(customerPath));
+        builder.menugenerate8bitClick();
+        QVERIFY(!builder.building());
+        QCOMPARE(host.prompts.records.size(), 1);
+        QCOMPARE(host.prompts.last()->caption, QStringLiteral("open file for confirm option not found"));
     }
 };
 

@@ -56,14 +56,18 @@ namespace {
 class Programmer : public FakeHost {
 public:
     Programmer(korvan::test::TestInstall& install, romtest::Place place) : FakeHost(install, place) {}
-    bool saveSelectionTree() override
+    bool saveSelectionTree(const QString&, const QList<korvan::FileBytes>& files) override
     {
         ++selectionSaves;
+        if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
+            return false;
         return true;
     }
-    bool saveOptionChange() override
+    bool saveOptionChange(const QString&, const QList<korvan::FileBytes>& files) override
     {
         ++optionSaves;
+        if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
+            return false;
         return true;
     }
 
@@ -73,10 +77,10 @@ public:
         MaskBuildInput in;
         in.chiptype = type;
         in.selectedchipnode = chip;
-        in.selectedoptionnode = optionChip;
+        in.options = ChipOptions(options, optionChip);
         in.otplockflag = korvan::keyValue(chip, QStringLiteral("otplock")) == QLatin1String("0") ? 0 : 1;
         in.touchprogramonvalue = touch;
-        in.saveselecttree = [this] { return saveSelectionTree(); };
+        in.saveselecttree = [this] { return saveSelectionTree({}, {}); };
         (void)buildmaskoption(in, state, prompts); // what it tells goes to the prompter, which the test reads
     }
     void reselectKeepingLists() override
@@ -250,7 +254,7 @@ private slots:
                 korvan::markChoice(host.optionChip->child(i), i == k ? c : 0);
                 expected << (i == k ? c : 0);
             }
-            QVERIFY(host.saveOptionChange());
+            QVERIFY(host.saveOptionChange({}, {}));
             host.download();
             const QString mask = maskBytes(host);
 

@@ -26,7 +26,7 @@ struct QuietWindows : rigdesk::RigdeskWindows {
     void downloadmask() override {}
     void startMaskOptionFastKeyThread() override {}
     void startMaskOptionTestKeyThread() override {}
-    void buildotpbodyimage() override {}
+    void buildotpbodyimage(const QString&) override {}
     void check4bitobjsize() override {}
     QString loadRomForDownload() override { return QString(); }
     bool putRomToSystem() override { return false; }

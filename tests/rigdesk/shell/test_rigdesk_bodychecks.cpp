@@ -144,7 +144,7 @@ private slots:
         korvan::OtpImage otp(0xC000);
         int rejects = 0;
         overlayobject(otp, {record(0xC010, byteRun(0xA0, 16)), QStringLiteral(":00000001FF")}, 0xC000,
-            [&](int) { ++rejects; });
+            [&](int, const QString&) { ++rejects; });
         const QStringList image = otp.lines();
         QCOMPARE(rejects, 0);
         QCOMPARE(image.at(0).mid(9, 32), QString(32, QLatin1Char('0')));
@@ -160,11 +160,37 @@ private slots:
         int rejects = 0;
         overlayobject(otp,
             {record(0xBFF8, byteRun(0x11, 8)), record(0xC018, byteRun(0x55, 2)), QStringLiteral(":00000001FF")},
-            0xC000, [&](int) { ++rejects; });
+            0xC000, [&](int, const QString&) { ++rejects; });
         const QStringList image = otp.lines();
         QCOMPARE(rejects, 1);
         QCOMPARE(image.at(1).mid(9, 4), QStringLiteral("5556"));
         QCOMPARE(image.at(0), blankotpimage(0xC000).at(0));
+    }
+
+    // The image has 16-bit addresses: an extended address other than 0 is
+    // rejected, and so is every record after it (they lie elsewhere than
+    // their 16 bits say); one of 0 and a start address lay nothing.
+    void extendedAddressesArePlaced()
+    {
+        korvan::OtpImage otp(0xC000);
+        QList<int> rejects;
+        QStringList whys;
+        overlayobject(otp,
+            {QStringLiteral(":020000040000FA"), record(0xC018, byteRun(0x55, 2)), QStringLiteral(":0400000500000010E7"),
+                QStringLiteral(":020000040001F9"), record(0xC030, byteRun(0x11, 2)), QStringLiteral(":00000001FF")},
+            0xC000, [&](int line, const QString& why) {
+                rejects << line;
+                whys << why;
+            });
+        QCOMPARE(rejects, (QList<int>{3, 4}));
+        // Each told as what it is, not as an address below the ROM.
+        QCOMPARE(whys.at(0), QStringLiteral("an extended linear address record (04) moves the addresses that follow by "
+                                            "10000, which the OTP body image cannot take: its addresses are 16 bits, no "
+                                            "extended address but 0"));
+        QCOMPARE(whys.at(1), QStringLiteral("it follows line 4, after which no record lies where its own address says"));
+        const QStringList image = otp.lines();
+        QCOMPARE(image.at(1).mid(9, 4), QStringLiteral("5556"));
+        QCOMPARE(image.at(2), blankotpimage(0xC000).at(2));
     }
 
     void bytesBeyondTheImageAreDropped()

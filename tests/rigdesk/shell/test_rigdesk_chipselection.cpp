@@ -141,28 +141,30 @@ private slots:
         QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "fileload", "/work/mine.asm"));
         QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "confirmletterbody", "/work/mine.obj"));
         QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "embedded file", "/work/embed.obj"));
-        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "romname", "/work/ignored.rom"));
+        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "romname", "/work/kept.rom"));
         s.choose(install, "kq02", 9);
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "fileload"), QStringLiteral("/work/mine.asm"));
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "confirmletterbody"),
             QStringLiteral("/work/mine.obj"));
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "embedded file"), QStringLiteral("/work/embed.obj"));
-        // Keys the IDE does not own are the programmer's.
-        QVERIFY(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "romname") != QStringLiteral("/work/ignored.rom"));
+        // Whatever another program wrote stays: the programmer writes only
+        // the keys it changed (the selection flags here).
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "romname"), QStringLiteral("/work/kept.rom"));
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("false"));
     }
 
-    // Each of the keys the IDE keeps in the selection file is taken
-    // back from the file before the programmer saves its own tree; a key the
-    // IDE does not keep there (the ROM text's name) stays the programmer's.
+    // Each key another program wrote into the selection file since the
+    // programmer read it stays as written: the programmer's save writes the
+    // keys it changed, not its copy of the others (the ROM text's name,
+    // which both programs write, too).
     void everyKeyTheIdeKeepsSurvivesTheSelection_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("survives");
         for (const char* key : {"filepath", "fileload", "embedded button", "embedded select", "embedded file",
-                 "confirmletterbody", "confirmletteroption", "clanguage button", "option in c"})
+                 "confirmletterbody", "confirmletteroption", "clanguage button", "option in c", "romname", "body4load",
+                 "clock number", "otplock"})
             QTest::newRow(key) << QString::fromLatin1(key) << true;
-        QTest::newRow("romname (the programmer's)") << QStringLiteral("romname") << false;
     }
     void everyKeyTheIdeKeepsSurvivesTheSelection()
     {

@@ -5,6 +5,7 @@
 
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "shared/installfolder.h"
 #include "support/testmain.h"
 
 #include <memory>
@@ -176,6 +177,23 @@ private slots:
         QCOMPARE(quint8(plan->circuit.at(8191).frame.at(0)), quint8(0x05));
         QCOMPARE(plan->circuit.at(8192).frame, record(0x84, 0x0000, ramp(32)));
         QCOMPARE(plan->circuit.at(8192).label, QStringLiteral("20010H"));
+
+        // Each line goes to the bank its file's extended addresses put it
+        // in: a separator missing, or one naming another bank, refuses the
+        // plan at the line whose bytes would go elsewhere; the download
+        // board's single bank refuses a separator at its place.
+        QStringList noSeparator = lines;
+        noSeparator[4097] = hexLine(0xFFF0, ramp(1));
+        QVERIFY(!plancircuit(true, {kEnd}, noSeparator, QStringLiteral("false"), &error));
+        QCOMPARE(error.line, 4098);
+        QStringList otherBank = lines;
+        otherBank[4097] = QStringLiteral(":020000040002F8");
+        QVERIFY(!plancircuit(true, {kEnd}, otherBank, QStringLiteral("false"), &error));
+        QCOMPARE(error.line, 4098);
+        QStringList downloadBoard = lines.mid(0, 4099);
+        downloadBoard << kEnd;
+        QVERIFY(!plancircuit(false, {kEnd}, downloadBoard, QStringLiteral("false"), &error));
+        QCOMPARE(error.line, 4097);
 
         // At most 4097 lines never leave the first bank.
         const QStringList small = lines.mid(0, 4097);
@@ -784,7 +802,7 @@ private slots:
         QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
         const auto chip = korvan::findSelectedChip(saved);
         QVERIFY(chip.chipNode);
-        QCOMPARE(korvan::keyValue(chip.chipNode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(chip.chipNode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"))),
             path);
 
         // A file that is not there: the caption says so, nothing else changes.

@@ -113,6 +113,37 @@ private slots:
         QCOMPARE(framesOf(rig).at(1), record(0x00, 0x0000, body.a));
     }
 
+    // The version record the board did not take, lost with it or left
+    // unanswered: the version window's label names nothing and its bar
+    // stays short of full; nothing of the body follows.
+    void versionRecordNotTakenLeavesItsLabel_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("the board lost at the record") << true;
+        QTest::newRow("the record unanswered") << false;
+    }
+    void versionRecordNotTakenLeavesItsLabel()
+    {
+        QFETCH(bool, lost);
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
+        boardsim::Faults faults;
+        // The erase, the version read, the version area's erase, the record.
+        if (lost)
+            faults.dieAfter = 4;
+        else
+            faults.silentAfter = 3;
+        rig.board().setFaults(faults);
+        rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
+        rig.controller.bodycodedownloadClick();
+        QVERIFY(rig.runToEnd(TransferThread::bodythread));
+        QCOMPARE(framesOf(rig).size(), 4);
+        QCOMPARE(framesOf(rig).at(3).at(0), char(0x86));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList());
+        QVERIFY(!rig.view.progress.value(QStringLiteral("iceversionprogress")).contains(-1));
+        QVERIFY(!rig.view.progress.value(QStringLiteral("iceversionprogress")).contains(100));
+    }
+
     void versionRecordCheck_data()
     {
         QTest::addColumn<bool>("iceBoard");

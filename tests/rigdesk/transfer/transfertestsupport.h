@@ -102,7 +102,7 @@ struct FakeWindows : rigtest::QuietWindows {
     void setDownloadWindowVisible(bool visible) override { downloadVisible = visible; }
     void setDownloadCaption(const QString& caption) override { downloadCaption = caption; }
     void selectWindowChanged() override { ++selectChanges; }
-    void buildotpbodyimage() override { calls.append(QStringLiteral("buildotpbodyimage")); }
+    void buildotpbodyimage(const QString&) override { calls.append(QStringLiteral("buildotpbodyimage")); }
     void check4bitobjsize() override { calls.append(QStringLiteral("check4bitobjsize")); }
     QString loadRomForDownload() override
     {

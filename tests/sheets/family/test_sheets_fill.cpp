@@ -7,6 +7,7 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "shared/installfolder.h"
+#include "support/damagedtrees.h"
 #include "support/manualclock.h"
 #include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
@@ -485,6 +486,32 @@ private slots:
         QVERIFY(sheet.fill());
         QCOMPARE(f.prompter.records.first().caption, QStringLiteral("file not valid"));
         QCOMPARE(firstRecord(f.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
+
+        // A file far beyond any mask-option file (refused before it is
+        // read), or one that is no text of records: told as what it is, no
+        // checksum, the file as it was.
+        const QString maskPath = f.install.path(QStringLiteral("STD LCD/KJ01/kj01mask.hex"));
+        const std::pair<QByteArray, QString> refused[] = {
+            {QByteArray(), QStringLiteral("larger than 65536 bytes: it is not a mask-option file")},
+            {QByteArray(":02000000FF\0FF00\r\n:00000001FF\r\n", 31), QStringLiteral("holds a NUL byte")}};
+        for (const auto& [bytes, why] : refused) {
+            if (bytes.isEmpty()) {
+                QFile huge(maskPath);
+                QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(48LL * 1024 * 1024));
+            } else {
+                f.install.write(QStringLiteral("STD LCD/KJ01/kj01mask.hex"), bytes);
+            }
+            const QByteArray was = korvan::test::treeFormState(maskPath);
+            f.prompter.clear();
+            QVERIFY(sheet.fill());
+            QCOMPARE(f.prompter.records.size(), 1);
+            QCOMPARE(f.prompter.records.first().caption, QStringLiteral("file not read"));
+            QVERIFY2(f.prompter.records.first().text.startsWith(maskPath + QStringLiteral("\n ")),
+                qPrintable(f.prompter.records.first().text));
+            QVERIFY2(f.prompter.records.first().text.contains(why), qPrintable(f.prompter.records.first().text));
+            QCOMPARE(firstRecord(f.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
+            QCOMPARE(korvan::test::treeFormState(maskPath), was);
+        }
 
         // A missing code file: "XXXX", the adders do not run (no mask box).
         QFile::remove(f.install.path(QStringLiteral("work/release7.obj")));

@@ -6,6 +6,7 @@
 #include "link/portlink.h"
 #include "link/simsocketport.h"
 #include "link/simwire.h"
+#include "shared/messagebus.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/testinstall.h"
@@ -22,6 +23,7 @@
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -35,13 +37,27 @@ QByteArray hexBytes(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// An icesim process with its socket in a private installation folder;
-// KORVAN_COM1 points at it while the object lives.
+// A raw connection to a board's socket, at a path of any length.
+bool connectTo(QLocalSocket& socket, const QString& path)
+{
+    const int fd = simwire::connectSocket(path);
+    if (fd < 0)
+        return false;
+    if (socket.setSocketDescriptor(qintptr(fd)))
+        return true;
+    ::close(fd);
+    return false;
+}
+
+// An icesim process with its socket in a private installation folder (or
+// a folder below it); KORVAN_COM1 points at it while the object lives.
 class Icesim {
 public:
-    explicit Icesim(const QStringList& extra = {})
+    explicit Icesim(const QStringList& extra = {}, const QString& below = {})
     {
-        m_socket = m_install.home() + QStringLiteral("/icesim.sock");
+        QDir(m_install.home()).mkpath(below.isEmpty() ? QStringLiteral(".") : below);
+        m_socket = m_install.home() + (below.isEmpty() ? QString() : QLatin1Char('/') + below)
+            + QStringLiteral("/icesim.sock");
         m_process.setProgram(korvan::test::programFolder() + QStringLiteral("/icesim"));
         m_process.setArguments(QStringList{QStringLiteral("--socket"), m_socket} + extra);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -110,6 +126,7 @@ private slots:
     void boardVanishes();
     void killSwitchDropsThePort();
     void socketPathIsCheckedAndMayBeRelative();
+    void socketPathLongerThanAnAddressHolds();
     void aQuitReceiverThatEndsTheServer();
 };
 
@@ -307,8 +324,7 @@ void IcesimTest::wireOrder()
     Icesim sim;
     QVERIFY(sim.ready());
     QLocalSocket socket;
-    socket.connectToServer(sim.socket());
-    QVERIFY(socket.waitForConnected(korvan::test::kHangBoundMs));
+    QVERIFY(connectTo(socket, sim.socket()));
     socket.write(simwire::encode(simwire::Hello));
     socket.write(simwire::encode(simwire::Data, memorypacket(1)));
     socket.write(simwire::encode(simwire::Dtr, QByteArray(1, 1)));
@@ -410,15 +426,26 @@ IcesimRun runIcesim(const QString& folder, const QStringList& arguments)
     return r;
 }
 
-// A socket file that no one listens on, as a board that died leaves it.
+// The first line a started board prints ("icesim ready <socket>"), or what
+// it printed before it ended or the bound passed.
+QByteArray firstLine(QProcess& board)
+{
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && board.state() == QProcess::Running)
+        if (board.waitForReadyRead(100))
+            out += board.readAllStandardOutput();
+    return out;
+}
+
+// A socket file that no one listens on, as a board that died leaves it
+// (at a path of any length).
 bool makeStaleSocket(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const korvan::SocketAddress address(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    const bool bound = fd >= 0 && address.valid() && ::bind(fd, address.address(), address.size()) == 0;
     if (fd >= 0)
         ::close(fd);
     return bound && QFileInfo(path).exists();
@@ -453,13 +480,7 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     board.setArguments({QStringLiteral("--socket"), QStringLiteral("sim/board.sock")});
     board.start();
     QVERIFY(board.waitForStarted(korvan::test::kHangBoundMs));
-    QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && board.state() == QProcess::Running)
-        if (board.waitForReadyRead(100))
-            out += board.readAllStandardOutput();
-    QCOMPARE(out, QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
+    QCOMPARE(firstLine(board), QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
     const IcesimRun state = runIcesim(folder, {QStringLiteral("--socket"), QStringLiteral("sim/board.sock"),
                                                   QStringLiteral("--send"), QStringLiteral("state")});
     QCOMPARE(state.exitCode, 0);
@@ -476,6 +497,50 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     QVERIFY(!QFileInfo::exists(socket));
 }
 
+// A socket path longer than a socket address holds (the board in a long
+// installation, TMPDIR or runtime folder): the board listens there with
+// the file its user's only, a port and the control client reach it, a
+// killed board's socket is replaced by the next board, and the file goes
+// with the board.
+void IcesimTest::socketPathLongerThanAnAddressHolds()
+{
+    Icesim sim({}, QString(120, QLatin1Char('f')));
+    const QString path = sim.socket();
+    QVERIFY(QFile::encodeName(path).size() >= int(sizeof(sockaddr_un::sun_path)));
+    QVERIFY(sim.ready());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QVERIFY(S_ISSOCK(st.st_mode));
+    QCOMPARE(int(st.st_mode & 077), 0);
+
+    QCOMPARE(sim.run("poke debug 7000 00112233445566778899AABBCCDDEEFF"), QStringLiteral("ok"));
+    korvan::ManualClock clock;
+    IceLink link(nullptr, clock);
+    IceTicks ticks(clock);
+    link.ensureiceport();
+    QVERIFY(link.com1connected());
+    QVERIFY(link.probemode(PortLink::Switch::Normal).isEmpty());
+    const ReadExchange r = normalread(link, ticks, debugblockpacket(), receivecap::debugArea);
+    QCOMPARE(r.reply.bytes, hexBytes("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF"));
+    link.closeiceport();
+    const IcesimRun state = runIcesim(QFileInfo(path).path(),
+        {QStringLiteral("--socket"), path, QStringLiteral("--send"), QStringLiteral("state")});
+    QCOMPARE(state.exitCode, 0);
+    QVERIFY2(state.out.startsWith(QLatin1String("ok mode=normal")), qPrintable(state.out));
+
+    sim.process().kill();
+    QVERIFY(sim.process().waitForFinished(korvan::test::kHangBoundMs));
+    QVERIFY(QFileInfo::exists(path));
+    QProcess next;
+    next.start(korvan::test::programFolder() + QStringLiteral("/icesim"), {QStringLiteral("--socket"), path});
+    QVERIFY(next.waitForStarted(korvan::test::kHangBoundMs));
+    QCOMPARE(firstLine(next), QByteArray("icesim ready ") + QFile::encodeName(path) + "\n");
+    QCOMPARE(boardsim::SimControl(path).command(QStringLiteral("mode download")), QStringLiteral("ok"));
+    next.terminate();
+    QVERIFY(next.waitForFinished(korvan::test::kHangBoundMs));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
 void IcesimTest::aQuitReceiverThatEndsTheServer()
 {
     // The board in-process. The receiver of the quit request frees the
@@ -490,8 +555,7 @@ void IcesimTest::aQuitReceiverThatEndsTheServer()
         server = nullptr;
     });
     QLocalSocket socket;
-    socket.connectToServer(install.home() + QStringLiteral("/inprocess.sock"));
-    QVERIFY(socket.waitForConnected(korvan::test::kHangBoundMs));
+    QVERIFY(connectTo(socket, install.home() + QStringLiteral("/inprocess.sock")));
     socket.write(simwire::encode(simwire::Control, "quit") + simwire::encode(simwire::Control, "mode normal"));
     socket.flush();
     QVERIFY(korvan::test::waitUntil([&] { return !server; }));

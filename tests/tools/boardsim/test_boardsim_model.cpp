@@ -60,6 +60,8 @@ private slots:
     void badFrames_data();
     void badFrames();
     void runControl();
+    void modeSwitchKeepsNothingOfTheOldMode_data();
+    void modeSwitchKeepsNothingOfTheOldMode();
     void faults();
     void otpRamFlip();
     void dyingBoard();
@@ -247,6 +249,56 @@ void BoardModelTest::runControl()
     QCOMPARE(board.programCounter(), quint16(0));
     QCOMPARE(board.traceOption(), 1);
     QCOMPARE(board.lines(), DSR | RLSD);
+}
+
+// A switch of the mode drops what the old mode had under way: the answer
+// its last frame raised (and the reply that waited for the host's DTR) and
+// half a frame the host had sent; the new mode's first frame is whole and
+// answered by the new mode's own line, from every mode to every other.
+void BoardModelTest::modeSwitchKeepsNothingOfTheOldMode_data()
+{
+    QTest::addColumn<BoardMode>("from");
+    QTest::addColumn<BoardMode>("to");
+    const BoardMode modes[] = {BoardMode::Normal, BoardMode::Download, BoardMode::Otp};
+    for (const BoardMode from : modes)
+        for (const BoardMode to : modes)
+            if (from != to)
+                QTest::addRow("%s to %s", qPrintable(modeName(from)), qPrintable(modeName(to))) << from << to;
+}
+
+void BoardModelTest::modeSwitchKeepsNothingOfTheOldMode()
+{
+    QFETCH(BoardMode, from);
+    QFETCH(BoardMode, to);
+    // Per mode: a read of 16 bytes, the line that answers it, the lines of
+    // the board at rest.
+    const auto readOf = [](BoardMode m) {
+        return hexBytes(m == BoardMode::Normal ? "70 00 70 20 00 31"
+                : m == BoardMode::Download     ? "40 00 00 20 00 31"
+                                               : "50 00 00 20 00 31");
+    };
+    const auto answerOf = [](BoardMode m) { return m == BoardMode::Download ? DSR : CTS; };
+    const auto restOf = [](BoardMode m) {
+        return m == BoardMode::Normal ? DSR | RLSD : m == BoardMode::Download ? CTS : DSR;
+    };
+    BoardModel board(BoardKind::Ice, from);
+    QVERIFY(board.connectHost());
+    board.hostBytes(readOf(from));
+    QCOMPARE(board.lines(), restOf(from) | answerOf(from));
+    board.hostBytes(readOf(from).left(2));
+    board.setMode(to);
+    QCOMPARE(board.lines(), restOf(to));
+    board.takeEvents();
+    board.hostDtr(true);
+    board.hostDtr(false);
+    for (const Event& e : board.takeEvents())
+        QVERIFY2(e.kind != Event::Data, "a reply of the old mode came after the switch");
+    QCOMPARE(board.lines(), restOf(to));
+    board.hostBytes(readOf(to));
+    QCOMPARE(board.frames(), (QList<QByteArray>{readOf(from), readOf(to)}));
+    QCOMPARE(board.lines(), restOf(to) | answerOf(to));
+    QCOMPARE(takeAnswer(board, answerOf(to)).size(), 16);
+    QCOMPARE(board.lines(), restOf(to));
 }
 
 void BoardModelTest::faults()

@@ -195,6 +195,59 @@ private slots:
         QCOMPARE(board.lines() & RLSD, RLSD);
     }
 
+    // Every slot set, then cleared as the IDE clears it (address 0, pass
+    // word FFFF) and with any other pass word: a cleared slot stops nothing,
+    // neither at the address it held nor at address 0, which the program's
+    // loop passes at every turn; the slot beside it still stops the run;
+    // "break N" on a cleared slot stops nothing either.
+    void clearedSlotsStopNothing_data()
+    {
+        QTest::addColumn<int>("slot");
+        for (int slot = 0; slot < 8; ++slot)
+            QTest::addRow("slot %d", slot) << slot;
+    }
+    void clearedSlotsStopNothing()
+    {
+        QFETCH(int, slot);
+        const auto slotFrame = [](int s, quint16 address, quint16 password) {
+            QByteArray f;
+            f.append(char(0x08 + s));
+            f.append(char(address & 0xFF));
+            f.append(char(address >> 8));
+            f.append(char(password >> 8));
+            f.append(char(password & 0xFF));
+            return f;
+        };
+        BoardModel board;
+        QVERIFY(board.connectHost());
+        // 0 NOP, 1 NOP, 2 JMP 0.
+        downloadWords(board, {0x8C01, 0x8C01, 0xC000});
+        send(board, "1A 55 55 01 00");
+        const int other = (slot + 1) % 8;
+        board.hostBytes(slotFrame(slot, 0x0001, 0x0000));
+        board.hostBytes(slotFrame(other, 0x0002, 0x0000));
+        send(board, "A8 55 55 01 00");
+        QVERIFY(!board.targetRunning());
+        QCOMPARE(board.programCounter(), quint16(1));
+        QVERIFY(board.transcriptLines().contains(QStringLiteral("target stops at breakpoint slot %1 (pass 1)").arg(slot)));
+
+        board.hostBytes(slotFrame(slot, 0x0000, 0xFFFF));
+        QCOMPARE(board.breakpoint(slot).address, quint16(0));
+        send(board, "A8 55 55 01 00");
+        QVERIFY(!board.targetRunning());
+        QCOMPARE(board.programCounter(), quint16(2));
+        QVERIFY(board.transcriptLines().contains(QStringLiteral("target stops at breakpoint slot %1 (pass 1)").arg(other)));
+
+        board.hostBytes(slotFrame(other, 0x0000, 0x0000));
+        send(board, "A8 55 55 01 00");
+        QVERIFY(board.targetRunning());
+        QVERIFY(!board.hitBreakpoint(slot));
+        QVERIFY(!board.hitBreakpoint(other));
+        QVERIFY(board.targetRunning());
+        send(board, "58 55 55 01 00");
+        QVERIFY(!board.targetRunning());
+    }
+
     void callsReturnWhereTheyCameFrom()
     {
         BoardModel board;

@@ -80,6 +80,24 @@ private slots:
         QCOMPARE(w.lines(), QStringList({"no error found ", "for program to assembler.", "second"}));
     }
 
+    // A source whose path is longer than 255 characters (a deep project,
+    // TMPDIR or checkout folder) is read and assembled whole: the path is
+    // never cut to another file's name.
+    void aLongSourcePathIsTakenWhole()
+    {
+        Windows w;
+        const QString folder = QString(140, QLatin1Char('p')) + QLatin1Char('/') + QString(140, QLatin1Char('q'));
+        QVERIFY(QDir(w.dir.path()).mkpath(folder));
+        const QString path = w.source(folder + QStringLiteral("/LONG.ASM"), {"\torg\t0", "\tmovlw\t5", "\tend"});
+        QVERIFY(path.size() > 255);
+        w.run(path);
+        QCOMPARE(w.prisc8bit.commandstate.asm8errorsfound, 0);
+        QVERIFY(w.prompter.records.isEmpty());
+        QCOMPARE(w.prisc8bit.programedit()->toPlainText(), QStringLiteral("\torg\t0\n\tmovlw\t5\n\tend"));
+        QCOMPARE(w.phex.lines(), QStringList({":010000002805D2", ":00000001FF"}));
+        QVERIFY(QFile::exists(w.dir.filePath(folder + QStringLiteral("/LONG.lst"))));
+    }
+
     void commandFillsTheHolders()
     {
         Windows w;

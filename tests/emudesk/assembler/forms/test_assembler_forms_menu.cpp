@@ -375,8 +375,8 @@ private slots:
     void buildWritesItsFilesAndKeys()
     {
         Bench b(1, QStringLiteral("ki02"));
-        int clears = 0;
-        b.state().hooks.clearbreakpointtable = [&clears] { ++clears; };
+        QList<AssembledBreakpoints> rules;
+        b.state().hooks.breakpointsafterassembly = [&rules](AssembledBreakpoints rule) { rules << rule; };
         const QStringList source = b.editor()->toPlainText().split(QLatin1Char('\n'));
         QVERIFY(b.run());
         QCOMPARE(b.boxes(), QStringList());
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(b.state().assembleok.load(), 1);
         QCOMPARE(b.state().bodytype1mode.load(), 1);
         QCOMPARE(b.state().risc8bitmode.load(), 0);
-        QCOMPARE(clears, 1);
+        QCOMPARE(rules, QList<AssembledBreakpoints>{AssembledBreakpoints::ClearOnBoard});
         QVERIFY(b.enabled("menureset"));
         QVERIFY(b.enabled("buttonreset"));
         verifyCommandsBack(b);
@@ -875,9 +875,10 @@ private slots:
 
     void keyThatIsNotANumber()
     {
-        Bench b(1, QStringLiteral("ki02"), [](korvan::TreeNode* chip) {
-            korvan::writeKey(chip, QStringLiteral("instruction"), QStringLiteral("one"));
-        });
+        // (A key the file holds so at the start is told there, and the chip
+        // is not taken: this one came after, as another program's change.)
+        Bench b(1, QStringLiteral("ki02"));
+        korvan::writeKey(b.state().selectedchipnode, QStringLiteral("instruction"), QStringLiteral("one"));
         QVERIFY(b.run());
         QCOMPARE(b.boxes().size(), 1);
         QVERIFY(b.boxes().first().startsWith(QStringLiteral("key value error|")));
@@ -949,7 +950,7 @@ private slots:
         QVERIFY(QFile::exists(b.project(QStringLiteral("fresh.opt"))));
         for (auto it = own.cbegin(); it != own.cend(); ++it)
             QVERIFY2(b.bytes(b.project(it.key())) == it.value(), qPrintable(it.key()));
-        QCOMPARE(b.diskKey("confirmletteroption"), b.project(QStringLiteral("fresh.opt")));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("fresh.opt")));
     }
 
     void missingOptionTree()

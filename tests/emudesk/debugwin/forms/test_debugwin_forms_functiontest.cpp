@@ -207,6 +207,52 @@ private slots:
         QVERIFY(f.lcdEnables >= 1);
     }
 
+    // "Run Once" and "Run Continuously" against every reply fault (eight
+    // bytes short, one byte short, none at all): the read ends at the reply
+    // it met, the continuous one too (one read frame), tells it once in the
+    // error window in the command's words, and shows what came with the
+    // rest as "XX".
+    void readsEndAtTheirFirstFault_data()
+    {
+        QTest::addColumn<bool>("continuous");
+        QTest::addColumn<int>("missing"); // bytes short of 256; -1: no reply at all
+        for (const bool continuous : {false, true})
+            for (const int missing : {8, 1, -1})
+                QTest::addRow("%s, %s", continuous ? "Run Continuously" : "Run Once",
+                    missing < 0 ? "no reply" : missing == 1 ? "one byte short" : "eight bytes short")
+                    << continuous << missing;
+    }
+    void readsEndAtTheirFirstFault()
+    {
+        QFETCH(bool, continuous);
+        QFETCH(int, missing);
+        Fixture f;
+        boardsim::Faults faults;
+        if (missing < 0)
+            faults.noAnswer = true;
+        else
+            faults.shortReply = 256 - missing;
+        f.boards.board(1).setFaults(faults);
+        f.click(continuous ? "rungobutton" : "runoncebutton");
+        QVERIFY(f.idle());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.boards.board(1).frames().size(), 1);
+        const QStringList told = f.errors.entries();
+        QCOMPARE(told.size(), 1);
+        const QString command = continuous ? QStringLiteral("Run Continuously") : QStringLiteral("Run Once");
+        const QString head = missing < 0 ? command + QStringLiteral(": the board did not answer within")
+                                     : command + QStringLiteral(": 1 read came short from the board");
+        QVERIFY2(told.first().startsWith(head), qPrintable(told.first()));
+        QListWidget* list = f.find<QListWidget>(f.test.get(), "functionreadeditbox");
+        QVERIFY(korvan::test::waitUntil([&] { return missing < 0 || list->count() == 16; }));
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        QCOMPARE(rows.join(' ').count(QStringLiteral("XX")), std::max(missing, 0));
+        QVERIFY(!f.link.com1connected());
+        QVERIFY(f.test->state().idle());
+    }
+
     void wrongModeRefuses_data()
     {
         QTest::addColumn<QString>("button");

@@ -228,6 +228,8 @@ private slots:
         d.assembled(k4bitListing, k4bitEditor);
         d.listing()->item(1)->setSelected(true);   // a breakpoint on line 1
         d.desk->state.breakpointtable[0].used = 1;
+        d.desk->state.breakpointtable[0].address = 0x10;
+        d.desk->state.breakpointtable[0].addresstext = QStringLiteral("0010");
         d.desk->state.breakpointtable[0].listingline = 1;
         d.stopAt(0x10);
         // The stop line shows as the stop line, not as a breakpoint line.

@@ -1,6 +1,7 @@
 // The user watch inside the whole program against the simulated board: the
 // watched register and data bytes after a Reset, and a Reset switching the
 // continuous refresh off.
+#include "emudesk/icelink/memoryread.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
@@ -12,6 +13,7 @@
 #include "support/boardports.h"
 
 #include <QAction>
+#include <QTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -66,6 +68,48 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&] { return grid->item(0, 3)->text() == QStringLiteral("C"); }));
         QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("12"));
         QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("1100"));
+    }
+
+    // The continuous refresh is a continuous read too: its first memory read
+    // that meets a reply fault (eight bytes short, one byte short, none at
+    // all) ends it, told once, and no further read follows.
+    void continuousRefreshEndsAtItsFirstFault_data()
+    {
+        QTest::addColumn<int>("missing"); // bytes short; -1: no reply at all
+        QTest::newRow("eight bytes short") << 8;
+        QTest::newRow("one byte short") << 1;
+        QTest::newRow("no reply") << -1;
+    }
+    void continuousRefreshEndsAtItsFirstFault()
+    {
+        QFETCH(int, missing);
+        test::DeskOnBoard d;
+        d.start(15);
+        QPushButton* run = d.desk->puserwatch->runContinuouslybtn();
+        d.desk->puserwatch->togglerunbutton();
+        run->click();
+        QCOMPARE(d.desk->state.userwatchrunning.load(), 1);
+        boardsim::Faults faults;
+        if (missing < 0)
+            faults.noAnswer = true;
+        else
+            faults.shortReply = memorybytes(15) - missing;
+        d.board->setFaults(faults);
+        d.board->clearTranscript();
+        d.desk->perrorice->clearIceErrors();
+
+        // The system timer's refresh step, as long as the refresh runs.
+        for (int step = 0; step < 3 && d.desk->state.userwatchrunning.load() == 1; ++step) {
+            d.desk->state.hooks.userwatchrefresh();
+            d.settle();
+        }
+        QCOMPARE(d.board->frames().size(), 1);
+        QCOMPARE(d.desk->state.userwatchrunning.load(), 0);
+        QCOMPARE(run->text(), QStringLiteral("runContinuously"));
+        const QString told = d.desk->perrorice->errorreadedit()->toPlainText();
+        QCOMPARE(told.count(QStringLiteral("please check the board")), 1);
+        QVERIFY2(told.contains(missing < 0 ? QStringLiteral("did not answer") : QStringLiteral("came short")),
+            qPrintable(told));
     }
 };
 

@@ -25,9 +25,11 @@ inline constexpr int kKa08 = 73;
 // with a breakpoint on that line or not. The LCD display while running is
 // off: a run's frames are the run's.
 struct TableDesk : IceDesk {
-    void startat(int chiptype, bool breakpoint)
+    // The chip selected and the emudesk started on it, its system timer
+    // stopped (the tests press what it would start) and the LCD display
+    // while running off.
+    void launch(int chiptype)
     {
-        cmode = chiptype == kKa08;
         QVERIFY(selectChip(inst, chiptype));
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
@@ -35,6 +37,13 @@ struct TableDesk : IceDesk {
         desk->pmainwin->systemtimer()->stop();
         settle();
         state().lcdrunoption = 1;
+    }
+    void startat(int chiptype, bool breakpoint)
+    {
+        cmode = chiptype == kKa08;
+        launch(chiptype);
+        if (QTest::currentTestFailed())
+            return;
         if (!cmode) {
             // An assembled program whose listing holds the addresses 0 to 7
             // on lines 0 to 7, each naming its own line of the editor.

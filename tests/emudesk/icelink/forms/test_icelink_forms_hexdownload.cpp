@@ -1,8 +1,9 @@
 // The HEX download window in a whole emudesk against the simulated board in
 // this process (download mode): its layout, the load of a compiler's files
 // through the open dialog, the download that builds the object and option
-// files and sends the words, and the compare that selects the differing
-// entry. Controls are found by their object names.
+// files and sends the words (every record type and address form to where
+// its file puts it, by objcopy's reading of the file), and the compare that
+// selects the differing entry. Controls are found by their object names.
 #include "emudesk/icelink/objtransfer.h"
 #include "../boardwords.h"
 #include "emudesk/shell/chipfixture.h"
@@ -11,8 +12,11 @@
 #include "shared/forms/finddialog.h"
 #include "support/programclock.h"
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
+#include "support/outsidehex.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -83,6 +87,13 @@ struct Desk {
 
 const QStringList kHex = {QStringLiteral(":04000800A320052804"), QStringLiteral(":00000001FF")};
 
+// A whole record of the type at the address holding the bytes of the hex
+// letters.
+QString rec(int address, int type, const char* bytes)
+{
+    return korvan::HexRecord(address, QByteArray::fromHex(bytes), type).text();
+}
+
 } // namespace
 
 class HexDownloadWindowTest : public QObject {
@@ -141,9 +152,9 @@ private slots:
         QVERIFY(!d.desk->pmainwin->item(QStringLiteral("menugo"))->isEnabled());
         QVERIFY(d.desk->pmainwin->item(QStringLiteral("menureset"))->isEnabled());
         // The keys name the new files, in memory and in "icselect.dat".
-        QCOMPARE(korvan::readKey(d.desk->state.selectedchipnode, QStringLiteral("confirmletterbody")),
-            std::optional<QString>(d.file("main.obj")));
-        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(d.file("main.opt").toLatin1()));
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.desk->state.selectedchipnode, QStringLiteral("confirmletterbody"))),
+            d.file("main.obj"));
+        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(korvan::installFormPath(d.file("main.opt")).toLatin1()));
         // No ".pro" beside the HEX file.
         QVERIFY(d.captions().contains(QStringLiteral("open assembler program file from c not found")));
 
@@ -243,6 +254,103 @@ private slots:
         QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), flash);
         QCOMPARE(QDir(d.project).entryList(QDir::Files), projectBefore);
         QVERIFY(d.find<QAction>("menuobjdownload")->isEnabled());
+    }
+
+    // Every record type and address form of a C compiler's HEX file,
+    // loaded and downloaded through the window's own commands to the
+    // simulated board: the board's program memory holds, at every word
+    // address, the word objcopy reads out of the file there (0 mismatches),
+    // or the load refuses the file naming the line, and the board sees
+    // nothing. (The words are ones the transform leaves as they are, so the
+    // file's bytes are the board's.)
+    void everyRecordTypeAndAddressFormLandsWhereItsFileSays_data()
+    {
+        QTest::addColumn<QStringList>("records");  // the end record follows
+        QTest::addColumn<int>("refusedLine");      // from 1; 0: downloaded
+        QTest::addColumn<QString>("why");
+        const QString program = rec(0x0000, 0, "A300A400A500A600");
+        const QString moved = rec(0x0010, 0, "B100B200");
+        QTest::newRow("data records") << QStringList{program, moved} << 0 << "";
+        QTest::newRow("extended linear address 0")
+            << QStringList{rec(0, 4, "0000"), program, rec(0x1FF0, 0, "C100C200")} << 0 << "";
+        QTest::newRow("extended segment address 100") << QStringList{program, rec(0, 2, "0100"), moved} << 0 << "";
+        QTest::newRow("extended segment address 100, then 0")
+            << QStringList{program, rec(0, 2, "0100"), moved, rec(0, 2, "0000"), rec(0x0020, 0, "C100")} << 0 << "";
+        QTest::newRow("start addresses")
+            << QStringList{rec(0, 3, "00000010"), program, rec(0, 5, "00000010")} << 0 << "";
+        QTest::newRow("the configuration word") << QStringList{program, QStringLiteral(":02400E00723FFF")} << 0 << "";
+        QTest::newRow("extended segment address into the configuration words")
+            << QStringList{program, rec(0, 2, "0400"), rec(0x000E, 0, "723F")} << 0 << "";
+        QTest::newRow("extended linear address 1")
+            << QStringList{program, QStringLiteral(":020000040001F9"), QStringLiteral(":02000000AABB99"),
+                   QStringLiteral(":020000040000FA")}
+            << 3 << "holds bytes at 10000 to 10001, where the ICE board has none (its byte addresses are 0000 to 1FFF "
+               "and 4000 to FFFF)";
+        QTest::newRow("extended segment address past FFFF")
+            << QStringList{program, rec(0, 2, "1000"), rec(0x0000, 0, "A300")} << 3
+            << "holds bytes at 10000 to 10001, where the ICE board has none (its byte addresses are 0000 to 1FFF "
+               "and 4000 to FFFF)";
+        QTest::newRow("words the board does not hold")
+            << QStringList{program, rec(0x2000, 0, "A300")} << 2 << "holds bytes at 2000 to 2001, where";
+        QTest::newRow("extended linear address after a segment address")
+            << QStringList{program, rec(0, 2, "0100"), rec(0, 4, "0000")} << 3
+            << "an extended linear address record (04) follows an extended segment address record (02) (line 2)";
+        QTest::newRow("record type 06") << QStringList{program, QStringLiteral(":00000006FA")} << 2
+                                        << "its record type 06 is none of Intel HEX's six (00 to 05)";
+        QTest::newRow("extended address of three bytes")
+            << QStringList{program, QStringLiteral(":03000004000100F8")} << 2
+            << "an extended linear address record (04) holds 2 data bytes, this one 3";
+    }
+    void everyRecordTypeAndAddressFormLandsWhereItsFileSays()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(int, refusedLine);
+        QFETCH(QString, why);
+        Desk d;
+        d.start(73);
+        const QString hexpath = d.file("main.hex");
+        QVERIFY(korvan::writeTextLines(hexpath, records + QStringList{kHex.last()}));
+        QVERIFY(korvan::writeTextLines(d.file("main.lst"), {"listing line"}));
+        QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
+        const QStringList flash = objtest::boardWordRows(d.boards.board(), 0x1000);
+        d.prompter.records.clear();
+        d.boards.board().clearTranscript();
+        d.prompter.answerFile(hexpath);
+        d.trigger("menuloadfile");
+        d.settle();
+        if (refusedLine > 0) {
+            QCOMPARE(d.prompter.records.size(), 2); // the dialog, the box
+            QCOMPARE(d.prompter.records.at(1).caption, QStringLiteral("hex file refused"));
+            const QString text = d.prompter.records.at(1).text;
+            const QString line = records.at(refusedLine - 1);
+            QVERIFY2(text.startsWith(hexpath + QStringLiteral("\n Line %1 of the HEX file, \"%2\", ").arg(refusedLine).arg(line) + why),
+                qPrintable(text));
+            QVERIFY(d.desk->state.hexcodefileinctext != hexpath);
+            QVERIFY(d.boards.board().frames().isEmpty());
+            QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), flash);
+            return;
+        }
+        QCOMPARE(d.desk->state.hexcodefileinctext, hexpath);
+        d.prompter.records.clear();
+        d.trigger("menuobjdownload");
+        d.settle();
+        QVERIFY2(!d.captions().contains(QStringLiteral("hex file refused"))
+                && !d.captions().contains(QStringLiteral("the transform process has error")),
+            qPrintable(d.captions().join('|')));
+        // objcopy's image of the file from address 0 (every file here has a
+        // record there).
+        QByteArray image;
+        QString error;
+        QVERIFY2(korvan::test::objcopyBinary(hexpath, image, error), qPrintable(error));
+        QMap<int, int> words;
+        for (int a = 0; a < 0x1000 && 2 * a + 1 < image.size(); ++a)
+            if (const int w = quint8(image.at(2 * a + 1)) << 8 | quint8(image.at(2 * a)))
+                words.insert(a, w);
+        QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), objtest::wordRows(0x1000, words));
+        // The transformed records the download wrote (".ins") keep every
+        // record where the file put it: objcopy reads them as the suite does.
+        const QString ins = korvan::test::outsideReaderDisagrees(d.file("main.ins"));
+        QVERIFY2(ins.isEmpty(), qPrintable(ins));
     }
 
     void aRecordChangedInTheTransformWindowIsNotSent()

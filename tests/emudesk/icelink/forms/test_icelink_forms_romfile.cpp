@@ -218,6 +218,36 @@ private slots:
             d.inst.path(QStringLiteral("none.obj")) + QStringLiteral("\n file not found.\n please confirm.\n"));
     }
 
+    // Generate takes an IR chip's customer option file as it is when it is
+    // pressed, not as the window took it when it opened; without the file
+    // nothing is built (one box) and the item is there again.
+    void generateTakesTheCustomerFileAsItIsNow()
+    {
+        Desk d;
+        d.start();
+        const QString opt = QStringLiteral("IR/KI04B/ki04Bcustomer.opt");
+        QDir(d.inst.home()).mkpath("IR/KI04B");
+        QVERIFY(korvan::writeTextLines(d.inst.path(opt), {"C0", "C1", "C2", "END"}));
+        d.desk->state.chiptype = 19;
+        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        d.fillLists({"assembled", "END"}, kObject);
+        QVERIFY(korvan::writeTextLines(d.inst.path(opt), {"D0", "D1", "END"}));
+        d.prompter.answerFile(QString());
+        d.generate();
+        QCOMPARE(d.desk->pwatchcadx->tempedit()->toPlainText(), QStringLiteral("D0\nD1\nEND"));
+        // (Not the chip's layout: refused, in the customer file's name.)
+        QVERIFY2(d.errors().join('\n').contains(QStringLiteral("ki04Bcustomer.opt")), qPrintable(d.errors().join('\n')));
+
+        d.prompter.clear();
+        QVERIFY(QFile::remove(d.inst.path(opt)));
+        d.action(d.rom, "menugenerate8bit")->trigger();
+        QCOMPARE(d.prompter.count("box"), 1);
+        QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("open file for confirm option not found"));
+        QVERIFY(!d.desk->romfileui->building());
+        QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        QCOMPARE(d.prompter.count("save"), 0);
+    }
+
     void emptyLists()
     {
         const struct {
@@ -278,10 +308,10 @@ private slots:
         QStringList saved;
         QVERIFY(korvan::readTextLines(target, saved));
         QCOMPARE(saved, built);
-        QCOMPARE(korvan::keyValue(d.chip(), "romname"), target);
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.chip(), "romname")), target);
         korvan::Tree onDisk;
         QVERIFY(onDisk.load(d.inst.path("icselect.dat")));
-        QCOMPARE(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname"), target);
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname")), target);
 
         // A "romname" without a folder: the dialog opens in the project's
         // folder (the loaded source's); a name typed without an extension is
@@ -293,7 +323,7 @@ private slots:
         QVERIFY(d.prompter.last()->text.startsWith(project + "/bare.rom|"));
         QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
         QCOMPARE(saved, built);
-        QCOMPARE(korvan::keyValue(d.chip(), "romname"), project + "/typed.rom");
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.chip(), "romname")), project + "/typed.rom");
 
         // The dialog asked about "typed" only: the file that is there under
         // the extended name is replaced only after a Yes.

@@ -27,7 +27,7 @@
 #include "emudesk/shell/forms/cmodeui.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
-#include "tabledesk.h"
+#include "writedesk.h"
 
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -38,13 +38,16 @@
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::Faults;
+using test::chipname;
+using test::CLine;
+using test::kCLines;
 using test::kKa08;
 using test::kKf02;
+using test::kKi07;
+using test::kKw03;
+using test::WriteDesk;
 
 namespace {
-
-const int kKw03 = 67;
-const int kKi07 = 24;
 
 enum class Write { Set, Remove, Clear, PassCount, CSet, CRemove };
 enum class Failure { NoAnswer, Lost, PortNotOpened, WrongMode, Busy, TakenNotAnswered };
@@ -75,178 +78,11 @@ const char* failurename(Failure f)
     return "";
 }
 
-const char* chipname(int type)
-{
-    switch (type) {
-    case kKf02: return "kf02";
-    case kKw03: return "kw03";
-    case kKi07: return "ki07";
-    case kKa08: return "ka08";
-    }
-    return "";
-}
-
 // A sent frame of every slot: the slot sets its breakpoint (address not 0).
 bool sendsall(Write w)
 {
     return w == Write::Clear || w == Write::PassCount;
 }
-
-// The pass word a pass-count text travels as.
-int password(const QString& text)
-{
-    return korvan::link::passcountword(text.toLongLong());
-}
-
-int password(int passcount)
-{
-    return korvan::link::passcountword(passcount);
-}
-
-// The C lines of ka08's demo project that hold code, by address: main.c
-// (window 0) line 8 "led_step();" and line 9 "delay(10);", led.c (window 1)
-// line 14 "step++;".
-struct CLine {
-    int window;
-    int line;
-    quint16 address;
-};
-const CLine kCLines[] = {{0, 7, 0x0002}, {1, 13, 0x000A}, {0, 8, 0x0003}};
-
-struct WriteDesk : test::TableDesk {
-    // kw03 and ki07: the chip's demo sample assembled by the Assembler
-    // menu, and a Reset the board answered.
-    void startassembled(int chiptype)
-    {
-        QVERIFY(test::selectChip(inst, chiptype));
-        inst.installTasm();
-        desk = std::make_unique<Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-        desk->pmainwin->systemtimer()->stop();
-        settle();
-        state().lcdrunoption = 1;
-        QVERIFY(test::assembleByMenu(*desk, clock));
-        // Nothing was downloaded: the board may stop where no line is
-        // (told), which leaves no stop line.
-        item("menureset")->trigger();
-        settle();
-        QCOMPARE(state().resetdone.load(), 1);
-        desk->perrorice->clearIceErrors();
-        stopline = state().stoplineindex;
-    }
-    void start(int chiptype)
-    {
-        if (chiptype == kKf02 || chiptype == kKa08)
-            startat(chiptype, false);
-        else
-            startassembled(chiptype);
-        board->clearTranscript();
-        prompter.clear();
-    }
-
-    // Listing lines that can take a breakpoint (an address other than 0000,
-    // each address once), the stop line left out.
-    QList<int> breakpointlines() const
-    {
-        QList<int> out;
-        QSet<QString> seen;
-        for (int i = 0; i < listing()->count(); ++i) {
-            const QString a =
-                listingaddresstext(listing()->item(i)->text(), desk->pprogram->shownKind(), ListingFieldUse::Breakpoint);
-            if (i == stopline || a == QLatin1String("0000") || a == kNoListingAddress || seen.contains(a))
-                continue;
-            seen.insert(a);
-            out.append(i);
-        }
-        return out;
-    }
-    QString addressof(int line) const
-    {
-        return listingaddresstext(listing()->item(line)->text(), desk->pprogram->shownKind(), ListingFieldUse::Breakpoint);
-    }
-    CModuleWindow* cform(int k) const { return qobject_cast<CModuleWindow*>(desk->cform(k)); }
-
-    // The doors: a mouse click on a listing line; Space on a C line (the
-    // keyboard's click on its check box) and the busy period's ticks.
-    void clickline(int line) { test::clickListingLine(*desk, line); }
-    void spaceonline(int k, int line)
-    {
-        CModuleWindow* w = cform(k);
-        w->show();
-        w->linelist()->setFocus();
-        w->linelist()->setCurrentRow(line);
-        QTest::keyClick(w->linelist(), Qt::Key_Space);
-        settle();
-        for (int i = 0; i < state().cformbusylimit; ++i)
-            desk->cmodeui->cformtimergoTimer(k);
-    }
-    QLineEdit* passcountedit(int slot) const
-    {
-        static const char* const names[8] = {"onepasscount", "twopasscount", "threepasscount", "fourpasscount",
-            "fivepasscount", "sixpasscount", "sevenpasscount", "eighthpasscount"};
-        return desk->ppasscount->findChild<QLineEdit*>(QLatin1String(names[slot]));
-    }
-    QLineEdit* addressedit(int slot) const
-    {
-        static const char* const names[8] = {"oneaddress", "twoaddress", "threeaddress", "fouraddress",
-            "fiveaddress", "sixaddress", "sevenaddress", "eightaddress"};
-        return desk->ppasscount->findChild<QLineEdit*>(QLatin1String(names[slot]));
-    }
-
-    // Every view against the board's own slots.
-    void checkviews(const char* when)
-    {
-        const QString at = QString::fromLatin1(when);
-        QSet<QString> onboard;
-        for (int s = 0; s < 8; ++s) {
-            const boardsim::Breakpoint b = board->breakpoint(s);
-            const BreakpointSlot& slot = state().breakpointtable[std::size_t(s)];
-            const bool set = b.address != 0;
-            const QString where = at + QStringLiteral(", slot %1").arg(s);
-            QVERIFY2((slot.used == 1) == set, qPrintable(where));
-            QCOMPARE(slot.used == 1 ? slot.address : 0, int(b.address));
-            // The pass-count row: the board's address and pass count.
-            QCOMPARE(addressedit(s)->text(), set ? boardsim::hex4(b.address) : QStringLiteral("0000"));
-            if (set) {
-                onboard.insert(boardsim::hex4(b.address));
-                QCOMPARE(password(slot.passcount), int(b.password));
-                QVERIFY2(password(passcountedit(s)->text()) == int(b.password),
-                    qPrintable(where + QLatin1Char(' ') + passcountedit(s)->text()));
-            } else {
-                QCOMPARE(passcountedit(s)->text(), QStringLiteral("0"));
-            }
-        }
-        // The listing: a line selected exactly where a breakpoint of the
-        // board is (the stop line shows the stop).
-        QSet<QString> shown;
-        for (int i = 0; i < listing()->count(); ++i) {
-            if (i == state().stoplineindex || !listing()->item(i)->isSelected())
-                continue;
-            const QString a = addressof(i);
-            QVERIFY2(onboard.contains(a), qPrintable(at + QStringLiteral(": line %1 (%2) selected").arg(i).arg(a)));
-            QVERIFY2(!shown.contains(a), qPrintable(a));
-            shown.insert(a);
-        }
-        for (const QString& a : onboard) {
-            const int line = listingline(a.toInt(nullptr, 16));
-            QVERIFY2(shown.contains(a) || line == state().stoplineindex, qPrintable(at + QStringLiteral(": ") + a));
-        }
-        // The C lines: checked exactly where a breakpoint of the board is.
-        if (cmode) {
-            for (int k = 0; k < 8; ++k) {
-                CModuleWindow* w = cform(k);
-                for (int line = 0; w && line < w->linelist()->count(); ++line) {
-                    bool expected = false;
-                    for (const CLine& c : kCLines)
-                        expected = expected || (c.window == k && c.line == line && onboard.contains(boardsim::hex4(c.address)));
-                    QVERIFY2(w->lineChecked(line) == expected,
-                        qPrintable(at + QStringLiteral(": C window %1 line %2").arg(k).arg(line + 1)));
-                }
-            }
-        }
-    }
-};
 
 } // namespace
 

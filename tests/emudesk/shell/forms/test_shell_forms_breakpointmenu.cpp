@@ -185,8 +185,10 @@ private slots:
         QCOMPARE(d.state().breakclearenabledonce, Byte(1));
     }
 
-    // The back ends' table clear sends nothing; "update asm breakpoint on
-    // screen" marks the table's lines again.
+    // "update asm breakpoint on screen" marks the table's lines again; the
+    // table assembler's step after an assembly empties the table only as
+    // the board takes the clear frames of "BP clear on screen and HW ICE",
+    // and says so once.
     void hooks()
     {
         Desk d;
@@ -199,11 +201,14 @@ private slots:
         QCOMPARE(d.listing()->selectedItems().size(), 2);
 
         d.board->clearTranscript();
-        callHook(d.state().hooks.clearbreakpointtable);
+        d.state().hooks.breakpointsafterassembly(AssembledBreakpoints::ClearOnBoard);
         d.settle();
         QCOMPARE(d.state().breakpointcount, 0);
         QVERIFY(d.listing()->selectedItems().isEmpty());
-        QVERIFY(d.board->transcript().isEmpty());
+        QCOMPARE(d.frames().size(), 8);
+        for (int s = 0; s < 8; ++s)
+            QCOMPARE(d.board->breakpoint(s).address, quint16(0));
+        QCOMPARE(d.desk->perrorice->lines(), QStringList{bptext::clearedafterassembly({"0010", "0015"}).split('\n')});
     }
 };
 

@@ -16,6 +16,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 
+#include "support/damagedtrees.h"
 #include "support/keyboard.h"
 #include "support/manualclock.h"
 #include "support/programclock.h"
@@ -52,6 +53,7 @@
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::BoardModel;
+using boardsim::Faults;
 using korvan::ScriptedPrompter;
 
 namespace {
@@ -328,6 +330,97 @@ private slots:
         }
     }
 
+    // The C project's trees (the name tree, the C file-name tree, the
+    // standard library's names) damaged in every form a file may take, and
+    // in every way their readers look at them (a second root, a node nested
+    // two levels down, cut, emptied, UTF-16): the start-up tells the file in
+    // one box as what it is (damaged, with what is wrong, never "not
+    // found") and loads none of it, and nothing the program holds of it is
+    // written over it, at the exit either.
+    void damagedProjectTreesAreToldAndNeverWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("form");        // a TreeForm; -1: the bytes of "damage"
+        QTest::addColumn<QByteArray>("damage");
+        using korvan::test::TreeForm;
+        for (const char* file : {"SAMPLES/chex/blinknametree.dat", "SAMPLES/chex/blinkcfilenametree.dat",
+                 "csourcefilenametree.dat"}) {
+            const bool standard = QLatin1String(file) == QLatin1String("csourcefilenametree.dat");
+            for (const korvan::test::TreeFormRow& row : korvan::test::treeForms()) {
+                // What every reader takes, and (for the standard library's
+                // names, a list read and never written) a shorter list.
+                if (korvan::test::harmlessForm(row.form) || row.form == TreeForm::LinkToNowhere
+                    || (standard && (row.form == TreeForm::CutInTheMiddle || row.form == TreeForm::LastLineCut)))
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
+                    << QString::fromLatin1(file) << int(row.form) << QByteArray();
+            }
+            QByteArray good;
+            QVERIFY(korvan::readFileBytes(korvan::test::demoFolder() + QLatin1Char('/') + QLatin1String(file), good));
+            QByteArray jump = good;
+            jump.insert(good.indexOf("\r\n\t\t\t") + 2, "\t\t");
+            QByteArray utf16("\xFF\xFE");
+            for (char c : good)
+                utf16 += QByteArray(1, c) + '\0';
+            const std::pair<const char*, QByteArray> damages[] = {{"a second root", good + "root\r\n"},
+                {"a node two levels down", jump}, {"UTF-16", utf16}, {"a line of 1 MB", good + QByteArray(1 << 20, 'x')}};
+            for (const auto& [name, bytes] : damages)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(name))))
+                    << QString::fromLatin1(file) << -1 << bytes;
+        }
+    }
+    void damagedProjectTreesAreToldAndNeverWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        QFETCH(QByteArray, damage);
+        using korvan::test::TreeForm;
+        const korvan::TreeKind& kind = file.endsWith(QLatin1String("cfilenametree.dat")) ? korvan::treekinds::cFileNameTree
+            : file.endsWith(QLatin1String("blinknametree.dat"))                         ? korvan::treekinds::cNameTree
+                                                                                        : korvan::treekinds::cStandardTree;
+        CDesk d;
+        const QString path = d.inst.path(file);
+        QByteArray good;
+        QVERIFY(korvan::readFileBytes(path, good));
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (form >= 0)
+            fifo = korvan::test::makeTreeForm(TreeForm(form), path, good, kind, d.inst.path(QStringLiteral("outside.dat")));
+        else
+            QVERIFY(korvan::saveFileAtomic(path, damage));
+        const QByteArray before = korvan::test::treeFormState(path);
+        d.start();
+        const int cprojectok = d.state().cprojectok;
+        const int treemissing = d.state().cfilenametreemissing;
+        const int modules = d.state().cmoduleslots.cmodulecount;
+        // The exit writes what the program wrote back of it.
+        d.item("menuexit")->trigger();
+        d.settle();
+        QVERIFY(!fifo || !fifo->fired());
+        QCOMPARE(korvan::test::treeFormState(path), before);
+
+        QCOMPARE(d.prompter.records.size(), 1);
+        const auto& box = d.prompter.records.first();
+        const bool noFile = form >= 0 && korvan::test::noFileForm(TreeForm(form));
+        QVERIFY2(box.text.startsWith(path + QStringLiteral("\n ")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("not found")), qPrintable(box.text));
+        if (noFile) {
+            QCOMPARE(box.caption, QStringLiteral("open file not found"));
+            QVERIFY2(box.text.startsWith(path + QStringLiteral("\n is a ")), qPrintable(box.text));
+        } else {
+            QCOMPARE(box.caption, QStringLiteral("file not read"));
+            QVERIFY2(box.text.endsWith(QStringLiteral(": it is not %1.\n please confirm.\n").arg(QLatin1String(kind.what))),
+                qPrintable(box.text));
+        }
+        // Nothing of it is taken: a name tree refused ends the project's
+        // load, a file-name tree refused loads no module.
+        if (&kind == &korvan::treekinds::cNameTree)
+            QCOMPARE(cprojectok, 0);
+        if (&kind == &korvan::treekinds::cFileNameTree) {
+            QCOMPARE(treemissing, 1);
+            QCOMPARE(modules, 0);
+        }
+    }
+
     // The project's HEX file with a data letter changed after the compiler
     // wrote it (its record's checksum no longer fits): the start-up and the
     // reload after an outside change refuse it with one box naming the file
@@ -473,6 +566,55 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(pro->selectedItems().size(), 1);
         QCOMPARE(pro->selectedItems().first()->text().mid(9, 4), QStringLiteral("0000"));
+    }
+
+    // The C-line step is shut while a run goes, Go's and Trace Go's: its
+    // button and its key are off from the run's start to its stop, and open
+    // again after it. A Stop the board does not take leaves the target
+    // running with the line given back: the step stays shut (only Stop and
+    // Reset open) until a Stop the board takes.
+    void cLineStepShutWhileARunGoes_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("Go") << "menugo";
+        QTest::newRow("Trace Go") << "menuruntostop";
+    }
+    void cLineStepShutWhileARunGoes()
+    {
+        QFETCH(QString, run);
+        CDesk d;
+        d.start();
+        d.reset();
+        QPushButton* step = d.desk->pprogram->csinglestep();
+        QAction* key = d.desk->pprogram->csinglestepaction();
+        QVERIFY(step->isEnabled() && key->isEnabled());
+        d.item(qPrintable(run))->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!key->isEnabled());
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(!d.board->targetRunning());
+        QVERIFY(step->isEnabled());
+        QVERIFY(key->isEnabled());
+
+        d.item(qPrintable(run))->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        Faults silent;
+        silent.noAnswer = true;
+        d.board->setFaults(silent);
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(d.board->targetRunning());
+        QVERIFY(d.item("menustop")->isEnabled());
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!key->isEnabled());
+        d.board->setFaults({});
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(!d.board->targetRunning());
+        QVERIFY(step->isEnabled());
+        QVERIFY(key->isEnabled());
     }
 
     // A check on a C line sets the breakpoint at the address the listing

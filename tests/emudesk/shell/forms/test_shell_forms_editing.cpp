@@ -72,6 +72,9 @@ struct Desk {
         KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
     }
+    // A path key of the selected chip on disk as a local path (a path in the
+    // installation is kept in its own form).
+    QString diskPath(const char* key) const { return korvan::localPath(diskKey(key)); }
     // A program file in a work folder of the installation.
     QString work(const QString& name, const QByteArray& bytes) const
     {
@@ -103,10 +106,10 @@ private slots:
         QVERIFY(!d.desk->state.programfilestamp.isEmpty());
         QCOMPARE(d.desk->pprogram->windowTitle(), QStringLiteral("Program "));
         QCOMPARE(d.main()->windowTitle(), QStringLiteral("Korvan ICE kf02 V2.0 [") + path + QLatin1Char(']'));
-        QCOMPARE(d.diskKey("filepath"), folder);
-        QCOMPARE(d.diskKey("fileload"), path);
-        QCOMPARE(d.diskKey("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
-        QCOMPARE(d.diskKey("confirmletteroption"), folder + QStringLiteral("/demo.opt"));
+        QCOMPARE(d.diskPath("filepath"), folder);
+        QCOMPARE(d.diskPath("fileload"), path);
+        QCOMPARE(d.diskPath("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
+        QCOMPARE(d.diskPath("confirmletteroption"), folder + QStringLiteral("/demo.opt"));
         QCOMPARE(d.desk->pdirsettingmain->shownDirectory(), folder);
         QCOMPARE(d.prompter.count(QStringLiteral("box")), 0);
 
@@ -130,17 +133,17 @@ private slots:
         const QString path = folder + QStringLiteral("/demo.asm");
         d.prompter.answerFile(path);
         d.trigger("menuopen");
-        QCOMPARE(d.diskKey("fileload"), path);
-        QCOMPARE(d.diskKey("filepath"), folder);
-        QCOMPARE(d.diskKey("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
-        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(QFile::encodeName(path) + "\r\n"));
+        QCOMPARE(d.diskPath("fileload"), path);
+        QCOMPARE(d.diskPath("filepath"), folder);
+        QCOMPARE(d.diskPath("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
+        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(QFile::encodeName(korvan::installFormPath(path)) + "\r\n"));
 
         d.desk.reset();
         d.prompter.clear();
         d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
         d.desk->pmainwin->show();
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
-        QCOMPARE(d.desk->state.programfilepath, path);
+        QCOMPARE(korvan::localPath(d.desk->state.programfilepath), path);
         QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; demo\n\tNOP"));
     }
 
@@ -389,8 +392,8 @@ private slots:
         QCOMPARE(d.inst.read(QStringLiteral("work/fresh.asm")), QByteArray("line one\r\nline two\r\n"));
         QCOMPARE(d.desk->state.programfilepath, saved);
         QCOMPARE(d.desk->state.asmfilepath, saved);
-        QCOMPARE(d.diskKey("fileload"), saved);
-        QCOMPARE(d.diskKey("filepath"), target);
+        QCOMPARE(d.diskPath("fileload"), saved);
+        QCOMPARE(d.diskPath("filepath"), target);
         QCOMPARE(d.desk->pprogram->windowTitle(), QStringLiteral("Program "));
         QVERIFY(d.main()->systemtimer()->isActive());
         QVERIFY(!d.editor()->document()->isModified());
@@ -638,9 +641,9 @@ private slots:
         QCOMPARE(d.desk->state.assemblersourcepath, c);
         QCOMPARE(d.desk->pobjandrom->romsavedialogFileName, c);
         QCOMPARE(d.main()->programdialogFileName(), c);
-        QCOMPARE(d.diskKey("fileload"), c);
-        QCOMPARE(d.diskKey("confirmletterbody"), d.inst.path(QStringLiteral("work/c.obj")));
-        QCOMPARE(d.diskKey("filepath"), d.inst.path(QStringLiteral("work")));
+        QCOMPARE(d.diskPath("fileload"), c);
+        QCOMPARE(d.diskPath("confirmletterbody"), d.inst.path(QStringLiteral("work/c.obj")));
+        QCOMPARE(d.diskPath("filepath"), d.inst.path(QStringLiteral("work")));
         QCOMPARE(d.main()->windowTitle(), QStringLiteral("Korvan ICE kf02 V2.0 [") + c + QLatin1Char(']'));
         QCOMPARE(d.prompter.records.size(), 0);
         // A modified text is replaced without a question; other files are skipped.
@@ -1038,7 +1041,7 @@ private slots:
         QVERIFY(d.prompter.records.at(0).text.endsWith(QStringLiteral("OBJ Files(*.obj);;All Files(*.*)")));
         QCOMPARE(w->embeddedsourceeditbox()->count(), 3);
         QCOMPARE(w->windowTitle(), QStringLiteral("embedded select  ") + other);
-        QCOMPARE(d.diskKey("embedded file"), other);
+        QCOMPARE(d.diskPath("embedded file"), other);
     }
 };
 

@@ -20,6 +20,8 @@
 #include "../chipfixture.h"
 #include "deskrun.h"
 
+#include "chip/romtext/chipkinds.h"
+#include "chip/romtext/optionlines.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
@@ -55,6 +57,30 @@ QString romMaskBytes(const QStringList& rom)
         if (line.startsWith(QLatin1String("KORVAN_BYTE ")))
             return line.mid(12);
     return QString();
+}
+
+// The programmer's "OBJ And OPT To ROM" of the files given (no option file:
+// the one the window takes itself, a fixed-option chip's customer file), its
+// generate saving to rigPath; prompter holds the boxes it showed.
+void programmerBuilds(ScriptedPrompter& prompter, const QString& optionFile, const QString& objectFile,
+    const QString& rigPath)
+{
+    korvan::RecordingLauncher launcher;
+    rigdesk::RigdeskApp app(prompter, launcher);
+    app.pkvice->show();
+    prompter.records.clear();
+    app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+    QWidget* w = app.pobjandrom.get();
+    auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
+    if (!optionFile.isEmpty()) {
+        prompter.answerFile(optionFile);
+        action("menuoptionfile")->trigger();
+    }
+    prompter.answerFile(objectFile);
+    action("menucodefile")->trigger();
+    prompter.answerFile(rigPath);
+    action("menugenerate8bit")->trigger();
+    KORVAN_EXPECT(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
 }
 
 // The selected chip's keys as the installation's selection tree holds them.
@@ -94,9 +120,7 @@ private slots:
         const korvan::test::TestInstall& inst = d.inst;
         QVERIFY(emudesk::test::selectChip(inst, type));
         // The outside assembler where the installation keeps it.
-        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
-        QVERIFY(QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm));
-        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        inst.installTasm();
 
         // Random choices in the option tree; the mask-option file is left as
         // the demo's choices give it.
@@ -169,21 +193,9 @@ private slots:
         // The programmer, from the object and option files the assembly
         // wrote (their keys are the IDE's).
         ScriptedPrompter prompter;
-        korvan::RecordingLauncher launcher;
-        rigdesk::RigdeskApp app(prompter, launcher);
-        app.pkvice->show();
-        prompter.records.clear();
-        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
-        QWidget* w = app.pobjandrom.get();
-        auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
-        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletteroption")));
-        action("menuoptionfile")->trigger();
-        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletterbody")));
-        action("menucodefile")->trigger();
         const QString rigPath = inst.path(QStringLiteral("programmer.rom"));
-        prompter.answerFile(rigPath);
-        action("menugenerate8bit")->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
+        programmerBuilds(prompter, korvan::localPath(keyOnDisk(inst, "confirmletteroption")),
+            korvan::localPath(keyOnDisk(inst, "confirmletterbody")), rigPath);
         QCOMPARE(prompter.count(QStringLiteral("box")), 0);
         const QStringList rig = fileLines(rigPath);
 
@@ -197,6 +209,120 @@ private slots:
         if (type == 71 && choices.value(3) == 2)
             built.replace(0, 2, korvan::inttohex2(korvan::hextobyte(built.left(2)) & 0xF7));
         QCOMPARE(romMaskBytes(ide), built);
+    }
+
+    // The chips whose option text the maker fixed (their customer option
+    // file): the ROM File window opened before an assembly and kept open
+    // across it builds what one opened after the assembly builds, and what
+    // the programmer's "OBJ And OPT To ROM" builds of the same object: the
+    // customer file's option lines when the chip's options choose what it
+    // says, the same refusal when they do not. The 4-bit ones' ROM text built
+    // after the assembly follows the same rule.
+    void fixedOptionChipsBuildFromTheCustomerFile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("optionsAgree"); // the option tree chooses what the customer file says
+        for (const int type : {19, 36, 38, 39})
+            for (const bool agree : {true, false})
+                QTest::addRow("type %d, options %s", type, agree ? "as the customer file" : "other")
+                    << type << agree;
+    }
+    void fixedOptionChipsBuildFromTheCustomerFile()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, optionsAgree);
+        emudesk::test::DeskOnBoard d;
+        const korvan::test::TestInstall& inst = d.inst;
+        QVERIFY(emudesk::test::selectChip(inst, type));
+        inst.installTasm();
+        const QStringList customer = fileLines(korvan::localPath(korvan::customerOptionFile(type)));
+        QVERIFY(customer.size() > 2);
+        // The option tree: the choices the customer file names, or one of
+        // them changed.
+        {
+            korvan::Tree selection;
+            korvan::Tree options;
+            QVERIFY(selection.load(inst.path(QStringLiteral("icselect.dat"))));
+            QVERIFY(options.load(inst.path(QStringLiteral("opticselect.dat"))));
+            const TreeNode* chip = korvan::findSelectedChip(selection).chipNode;
+            TreeNode* option = korvan::chipAt(options, chip->parent()->index(), chip->index());
+            const rigdesk::OptionReading reading = rigdesk::readOptionChoices(customer, type, rigdesk::optionItems(option));
+            QVERIFY2(reading.ok(), qPrintable(reading.why));
+            QCOMPARE(reading.choices.size(), option->childCount());
+            bool changed = optionsAgree;
+            for (int i = 0; i < option->childCount(); ++i) {
+                int choice = reading.choices.at(i);
+                if (!changed && option->child(i)->childCount() > 1) {
+                    choice = (choice + 1) % option->child(i)->childCount();
+                    changed = true;
+                }
+                korvan::markChoice(option->child(i), choice);
+            }
+            QVERIFY(changed);
+            QVERIFY(options.save(inst.path(QStringLiteral("opticselect.dat"))));
+        }
+        const QString autorom = emudesk::autoromname(korvan::localPath(keyOnDisk(inst, "fileload")));
+        QFile::remove(autorom);
+
+        d.start(type);
+        QAction* generate = d.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"));
+        // What a Generate of the window builds: the ROM text saved, or the
+        // refusal in the error window.
+        const auto build = [&d, generate](const QString& path) {
+            d.desk->perrorice->clearIceErrors();
+            d.prompter.answerFile(path);
+            generate->trigger();
+            KORVAN_EXPECT(korvan::test::waitUntil([&d] { return !d.desk->romfileui->building(); }, 20000));
+            d.settle();
+            QStringList lines;
+            if (QFileInfo::exists(path))
+                KORVAN_EXPECT(korvan::readTextLines(path, lines));
+            return std::pair{lines, d.desk->perrorice->lines().join('\n')};
+        };
+
+        // The window opened before the assembly, and kept open across it.
+        d.item("menuobjandrom")->trigger();
+        QVERIFY(d.desk->pobjandrom->isVisible());
+        QVERIFY(d.assemble());
+        d.settle();
+        const auto kept = build(inst.path(QStringLiteral("kept.rom")));
+        // Opened after the assembly.
+        d.item("menuobjandrom")->trigger();
+        const auto after = build(inst.path(QStringLiteral("after.rom")));
+        QCOMPARE(kept.first, after.first);
+        QCOMPARE(kept.second, after.second);
+        const int n = int(customer.size()) - 1;
+        if (optionsAgree) {
+            QCOMPARE(kept.first.mid(0, n), customer.mid(0, n));
+            QCOMPARE(kept.second, QString());
+        } else {
+            QVERIFY(kept.first.isEmpty());
+            QVERIFY2(kept.second.contains(QStringLiteral("customer option file, fixed by the maker")),
+                qPrintable(kept.second));
+        }
+        // The 4-bit chips' ROM text built after the assembly: the same.
+        if (keyOnDisk(inst, "bodytype") == QLatin1String("2")) {
+            QCOMPARE(QFileInfo::exists(autorom), optionsAgree);
+            if (optionsAgree)
+                QCOMPARE(fileLines(autorom), kept.first);
+        }
+        d.desk->state.runcontrol->abandonruns();
+        d.settle();
+        d.desk.reset();
+
+        // The programmer, of the object the assembly wrote.
+        ScriptedPrompter prompter;
+        const QString rigPath = inst.path(QStringLiteral("programmer.rom"));
+        programmerBuilds(prompter, QString(), korvan::localPath(keyOnDisk(inst, "confirmletterbody")), rigPath);
+        if (optionsAgree) {
+            QCOMPARE(prompter.count(QStringLiteral("box")), 0);
+            const QStringList rig = fileLines(rigPath);
+            QCOMPARE(rig.mid(0, rig.size() - 3), kept.first.mid(0, kept.first.size() - 3));
+        } else {
+            QVERIFY(!QFileInfo::exists(rigPath));
+            QCOMPARE(prompter.count(QStringLiteral("box")), 1);
+            QVERIFY2(prompter.last()->text.startsWith(kept.second), qPrintable(prompter.last()->text));
+        }
     }
 };
 

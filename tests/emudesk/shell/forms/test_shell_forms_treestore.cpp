@@ -175,8 +175,8 @@ private slots:
         const QString path = ide.program(QStringLiteral("found.asm"));
         ide.prompter.answerFile(path);
         QCOMPARE(ide.run("menuopen"), QStringList());
-        QCOMPARE(korvan::keyValue(s.selectedchipnode, QStringLiteral("fileload")), path);
-        QCOMPARE(ide.diskKey("fileload"), path);
+        QCOMPARE(korvan::localPath(korvan::keyValue(s.selectedchipnode, QStringLiteral("fileload"))), path);
+        QCOMPARE(korvan::localPath(ide.diskKey("fileload")), path);
         QCOMPARE(ide.run("menusave"), QStringList());
         const QStringList assembler = ide.run("assemblermenu");
         QVERIFY2(!assembler.join(QString()).contains(QStringLiteral("no chip")), qPrintable(assembler.join('\n')));

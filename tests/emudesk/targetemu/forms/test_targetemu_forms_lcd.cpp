@@ -563,9 +563,13 @@ private slots:
         QVERIFY(QFile::exists(map));
         const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
         d.prompter.clear();
+        // Another map: the key changes (the same map would change nothing,
+        // and nothing would be written).
+        const QString other = d.inst.path(QStringLiteral("panel2.lcd"));
+        QVERIFY(QFile::copy(map, other));
         {
             korvan::test::WriteLimit full(0);
-            d.prompter.answerFile(map);
+            d.prompter.answerFile(other);
             load->click();
         }
         QCOMPARE(korvan::test::failedSaves(d.prompter, d.inst.path(QStringLiteral("icselect.dat"))), 1);

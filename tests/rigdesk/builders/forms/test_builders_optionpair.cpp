@@ -160,15 +160,6 @@ Pair onDisk(const TestInstall& install, const Chip& chip, Thing thing)
         inMask(mask, thing)};
 }
 
-QStringList boxes(const ScriptedPrompter& prompter)
-{
-    QStringList out;
-    for (const auto& r : prompter.records)
-        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
-            out << r.caption + QStringLiteral(": ") + r.text;
-    return out;
-}
-
 struct Programmer {
     TestInstall& install;
     ScriptedPrompter prompter;
@@ -178,7 +169,7 @@ struct Programmer {
     explicit Programmer(TestInstall& i) : install(i)
     {
         app.pkvice->show();
-        toldAtStart = boxes(prompter);
+        toldAtStart = prompter.boxes();
         prompter.records.clear();
     }
     void choose(const Chip& chip)
@@ -260,6 +251,9 @@ struct Programmer {
         } else if (change == QLatin1String("tree store key, OTP Body")) {
             editClockNumberByHand();
             press(app.potpconfigure.get(), "otpbodytoggle");
+        } else if (change == QLatin1String("tree store key, option click")) {
+            editClockNumberByHand();
+            option1()->item(1)->click();
         } else if (change == QLatin1String("tree store option, OTP Body")) {
             moveOption1MarkerByHand();
             press(app.potpconfigure.get(), "otpbodytoggle");
@@ -338,6 +332,9 @@ private slots:
             {"OTP lock", "icselect.dat", Thing::OtpLock, 0, 1},
             {"chip selection", "icselect.dat", Thing::ClockNumber, 4, 2},
             {"tree store key, OTP Body", "icselect.dat", Thing::ClockNumber, 4, 8, true},
+            // The option tree's save takes the selection tree whose keys the
+            // mask-option file is built from with it.
+            {"tree store key, option click", "icselect.dat", Thing::ClockNumber, 4, 8, true},
             {"tree store option, Save Tree", "opticselect.dat", Thing::Option1, 0, 1, true},
             // The selection tree's save takes the option tree the mask-option
             // file is built from with it.
@@ -381,15 +378,17 @@ private slots:
                 QVERIFY(full.filled());
             }
             // Told once: the save that failed, naming its file.
-            const QStringList told = boxes(p.prompter);
+            const QStringList told = p.prompter.boxes();
             QCOMPARE(told.size(), 1);
             QVERIFY2(told.first().startsWith(QStringLiteral("file not saved: ")), qPrintable(told.first()));
             QVERIFY2(told.first().contains(QLatin1Char('/') + fullAt + QStringLiteral(": ")), qPrintable(told.first()));
-            // Neither file took the change (the chip selection's own save of
-            // its marker comes before its clock write, and stands when the
-            // disk fills only at the mask-option file).
-            if (!selection || atTree)
-                QCOMPARE(install.read(tree), treeBytes);
+            // Neither file took the change (the chip selection's marker,
+            // its clock write and the selection's copy are one change too).
+            QCOMPARE(install.read(tree), treeBytes);
+            if (selection) {
+                QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+                QCOMPARE(p.app.state.selectedChipName(), kKf02.name);
+            }
             QCOMPARE(install.read(chip.mask), maskBytes);
             QCOMPARE(onDisk(install, chip, what).tree, was);
             if (byHand) {
@@ -412,7 +411,7 @@ private slots:
         // With room again the same change is saved whole: both files say it.
         again.choose(kKf02);
         again.make(change);
-        QCOMPARE(boxes(again.prompter), QStringList());
+        QCOMPARE(again.prompter.boxes(), QStringList());
         const Pair now = onDisk(install, chip, what);
         QCOMPARE(now.tree, becomes);
         QCOMPARE(now.mask, becomes);
@@ -437,7 +436,7 @@ private slots:
             QCOMPARE(p.otpLockShown()->itemIndex(), 0);
             p.choose(kKf02);
             QCOMPARE(p.otpLockShown()->itemIndex(), 1);
-            QCOMPARE(boxes(p.prompter), QStringList());
+            QCOMPARE(p.prompter.boxes(), QStringList());
         }
         for (const Chip& chip : {kKf02, kw02}) {
             const Pair lock = onDisk(install, chip, Thing::OtpLock);
@@ -446,6 +445,32 @@ private slots:
         QCOMPARE(onDisk(install, kw02, Thing::OtpLock).tree, 0);
         Programmer again(install);
         QCOMPARE(again.toldAtStart, QStringList());
+    }
+
+    // A mask-option file whose records hold the bytes the trees give, one of
+    // them with a checksum that does not fit its bytes (as a maker's file
+    // may come), is no pair apart: the start tells nothing and leaves the
+    // file byte for byte; the checksum of each record is no source of the
+    // bytes.
+    void aRecordsChecksumAloneIsNoPairApart_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("line 1") << 0;
+        QTest::newRow("line 2") << 1;
+    }
+    void aRecordsChecksumAloneIsNoPairApart()
+    {
+        QFETCH(int, line);
+        TestInstall install;
+        QStringList mask = korvan::splitLines(install.read(kKf02.mask));
+        QString& record = mask[line];
+        const int sum = korvan::hextobyte(record.right(2));
+        record = record.left(record.size() - 2) + korvan::inttohex2((sum + 1) & 0xFF);
+        install.write(kKf02.mask, korvan::joinLinesCrlf(mask));
+        const QByteArray before = install.read(kKf02.mask);
+        Programmer p(install);
+        QCOMPARE(p.toldAtStart, QStringList());
+        QCOMPARE(install.read(kKf02.mask), before);
     }
 
     // The option tree says option 1's second choice, the mask-option file

@@ -101,6 +101,22 @@ struct Programmer {
         opt[3] = QStringLiteral("OPTION1 0 RC on");
         KORVAN_EXPECT(korvan::writeTextLines(samples + QStringLiteral("release.opt"), opt));
     }
+    // "load Code File(*.obj)" of the file at path, which is refused: the one
+    // box's text (its caption "object file error"); the object list and
+    // the generate command as they were.
+    QString refusedCodeFile(const QString& path)
+    {
+        Tpobjandrom* w = app.pobjandrom.get();
+        const QStringList shown = linesOf(w->cadsourceeditbox);
+        prompter.records.clear();
+        prompter.answerFile(path);
+        action(w, "menucodefile")->trigger();
+        KORVAN_EXPECT(prompter.count(QStringLiteral("box")) == 1);
+        KORVAN_EXPECT(prompter.last()->caption == QStringLiteral("object file error"));
+        KORVAN_EXPECT(linesOf(w->cadsourceeditbox) == shown);
+        KORVAN_EXPECT(!action(w, "menugenerate8bit")->isEnabled());
+        return prompter.last()->text;
+    }
 };
 
 } // namespace
@@ -128,7 +144,7 @@ private slots:
         QCOMPARE(app.context.select.groups.at(0).choice, 1);
         QCOMPARE(linesOf(w->cadmapeditbox).size(), 20);
         QCOMPARE(app.pwatchcadx->cadopteditbox->count(), 21);
-        QCOMPARE(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption"))),
             p.samples + QStringLiteral("release.opt"));
 
         const QString obj = p.samples + QStringLiteral("kf02.obj");
@@ -146,7 +162,7 @@ private slots:
         QCOMPARE(rom.at(3), QStringLiteral("OPTION1 0 RC on"));
         korvan::Tree selection;
         QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
-        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname"))),
             p.samples + QStringLiteral("release.rom"));
     }
 
@@ -214,6 +230,23 @@ private slots:
         }
     }
 
+    // An 8-bit object whose extended address moves its records past the
+    // ROM text's 16-bit addresses is refused as it is loaded, naming the
+    // file, the line and what the record does; nothing of it is taken.
+    void eightBitCodeFileWithAnExtendedAddressIsRefusedAtTheLoad()
+    {
+        Programmer p(QStringLiteral("ki02"), 1);
+        QVERIFY(p.selected);
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        const QString path = p.install.path(QStringLiteral("moved.obj"));
+        QVERIFY(korvan::writeTextLines(path, {":04F00000A1A2A3A482", ":020000040001F9", ":04F00000B1B2B3B442", ":00000001FF"}));
+        QCOMPARE(p.refusedCodeFile(path),
+            QStringLiteral("Object file %1, line 2 (\":020000040001F9\"): no record of the ROM text: an extended linear "
+                           "address record (04) moves the addresses that follow by 10000, which the ROM text cannot "
+                           "take: its addresses are 16 bits, no extended address but 0.\nThe object file is not loaded.")
+                .arg(path));
+    }
+
     // A word-line object is judged whole as it is loaded: a row out of
     // order (its address changed, every row still whole), missing or there
     // twice is refused with a box naming the file, the line and the address
@@ -239,7 +272,6 @@ private slots:
         QFETCH(QString, why);
         Programmer p;
         QVERIFY(p.selected);
-        Tpobjandrom* w = p.app.pobjandrom.get();
         p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
         QStringList object = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
         QCOMPARE(object.size(), 257);
@@ -255,22 +287,14 @@ private slots:
         QVERIFY(korvan::writeTextLines(path, object));
         const QByteArray selection = p.install.read(QStringLiteral("icselect.dat"));
         const QString key = korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody"));
-        const QStringList shown = linesOf(w->cadsourceeditbox);
-        p.prompter.records.clear();
-        p.prompter.answerFile(path);
-        action(w, "menucodefile")->trigger();
-        QCOMPARE(p.prompter.count(QStringLiteral("box")), 1);
-        QCOMPARE(p.prompter.last()->caption, QStringLiteral("object file error"));
-        QCOMPARE(p.prompter.last()->text,
+        QCOMPARE(p.refusedCodeFile(path),
             QStringLiteral("Object file %1, line %2 (\"%3\"): %4 (a row is missing, extra or out of order).\nThe "
                            "object file is not loaded.")
                 .arg(path)
                 .arg(row + 1)
                 .arg(korvan::lineExcerpt(object.at(row)), why));
-        QCOMPARE(linesOf(w->cadsourceeditbox), shown);
         QCOMPARE(korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody")), key);
         QCOMPARE(p.install.read(QStringLiteral("icselect.dat")), selection);
-        QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
     }
 
     // An 8-bit object whose record checksum does not match its bytes (as
@@ -442,7 +466,7 @@ private slots:
         // The total: the code and the mask-option sum.
         const int mask = korvan::hextoword(rom.at(n).mid(11, 4));
         QCOMPARE(rom.at(n + 1), QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4((sum + mask) & 0xFFFF));
-        QCOMPARE(key("romname"), made);
+        QCOMPARE(korvan::localPath(key("romname")), made);
 
         // Back: the ROM text to option and object files, put to the system.
         const QList<int> markers = optionMarkersOnDisk(p.install, group, place);
@@ -538,7 +562,7 @@ private slots:
             QStringLiteral("bit4cpusheet"));
         korvan::Tree selection;
         QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
-        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load"))),
             p.samples + QStringLiteral("release.obj"));
     }
 
@@ -813,8 +837,10 @@ private slots:
                 QVERIFY2(box->text.contains(QStringLiteral("Line %1 of the ROM text, ").arg(damage.line)),
                     qPrintable(what + box->text.left(500)));
             QVERIFY2(box->text.contains(damage.says), qPrintable(what + box->text.left(500)));
-            // A box that fits a screen: a short excerpt of the line at most.
-            QVERIFY2(box->text.size() < 600 && box->text.count(QLatin1Char('\n')) < 8, qPrintable(what + box->text.left(500)));
+            // A box that fits a screen: a short excerpt of the line at most
+            // after the file's name (as long as the test's folder makes it).
+            const QString told = box->text.mid(damaged.size() + 1);
+            QVERIFY2(told.size() < 500 && told.count(QLatin1Char('\n')) < 7, qPrintable(what + box->text.left(500)));
             QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
             QVERIFY2(!QFileInfo::exists(folder + QStringLiteral("damaged.obj")), qPrintable(what));
             QVERIFY2(!QFileInfo::exists(image), qPrintable(what));

@@ -136,7 +136,21 @@ private slots:
             return;  // the chip is no longer in the window's lists
         p.app->selection.serieslistboxClick(place.first);
         p.app->selection.bodylistboxMouseDown(place.second);
+        p.prompter.records.clear();
         p.app->selection.bodylistboxClick();
+        if (edit == QLatin1String("load")) {
+            // The tree in memory is another file's now: a selection in it is
+            // not written over "icselect.dat", and so is no selection (one
+            // box says why); the files keep theirs.
+            QCOMPARE(p.prompter.records.size(), 1);
+            QVERIFY2(p.prompter.records.first().text.startsWith(p.install.path(QStringLiteral("icselect.dat"))
+                         + QStringLiteral(": not written: what the program holds was read from ")
+                         + p.install.path(QStringLiteral("none.dat"))),
+                qPrintable(p.prompter.records.first().text));
+            QVERIFY(!p.state().selectedchipnode);
+            QCOMPARE(rigtest::keyInFile(p.install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("true"));
+            return;
+        }
         QCOMPARE(p.state().selectedChipName(), QStringLiteral("kf02"));
         QCOMPARE(p.run("maindownload"), QStringList());
         QVERIFY(p.app->pdownloadtop->isVisible());

@@ -231,9 +231,13 @@ private slots:
         save->click();
         QVERIFY(QFile::exists(map));
         a.prompter.clear();
+        // Another map: the key changes (the same map would change nothing,
+        // and nothing would be written).
+        const QString other = a.install.path(QStringLiteral("panel2.lcd"));
+        QVERIFY(QFile::copy(map, other));
         {
             korvan::test::WriteLimit full(0);
-            a.prompter.answerFile(map);
+            a.prompter.answerFile(other);
             load->click();
         }
         QCOMPARE(korvan::test::failedSaves(a.prompter, a.install.path(QStringLiteral("icselect.dat"))), 1);

@@ -10,6 +10,7 @@
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/builders/optiontoitem.h"
+#include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -248,7 +249,7 @@ private slots:
             QVERIFY(body.first().startsWith(QStringLiteral(":1003F000")));
         QCOMPARE(body.mid(lowRecord), object);
         QCOMPARE(p.download().windowTitle(), p.app.state.downloadcaption + obj);
-        QCOMPARE(p.key(eightBit ? "bodyload" : "body4load"), obj);
+        QCOMPARE(korvan::localPath(p.key(eightBit ? "bodyload" : "body4load")), obj);
         QCOMPARE(choicesOnDisk(p.install, p.place), choices);
         const QStringList mask = fileLines(p.dataFile("mask"));
         QVERIFY(mask != maskBefore);
@@ -371,7 +372,7 @@ private slots:
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
         QCOMPARE(boxes(p.prompter).join(QLatin1Char('|')), QString());
         QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{1});
-        QCOMPARE(p.key("bodyload"), obj);
+        QCOMPARE(korvan::localPath(p.key("bodyload")), obj);
         QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
         p.boards.board(1).clearTranscript();
         QVERIFY(p.runChain());
@@ -522,7 +523,7 @@ private slots:
             [](const ScriptedPrompter::Record& r) { return r.kind == QLatin1String("save"); });
         QCOMPARE(save->caption, QStringLiteral("Save As"));
         QCOMPARE(save->text, obj + QStringLiteral("|OBJ File(*.obj);;All Files(*.*)"));
-        QCOMPARE(p.key("body4load"), obj);
+        QCOMPARE(korvan::localPath(p.key("body4load")), obj);
 
         // "Load 4 bit File (*.obj)".
         QAction* load = p.download().menuItem(QStringLiteral("load4bitfile"));
@@ -540,6 +541,33 @@ private slots:
         p.prompter.answerFile(QString());
         load->trigger();
         QVERIFY(p.prompter.last()->text.startsWith(QDir::cleanPath(p.install.home()) + QLatin1Char('|')));
+    }
+
+    // "Load 8 bit File (*.obj)" with a body whose extended address the
+    // chip's 16-bit image cannot take: one box names the file, the line and
+    // what it is; the records after it lie nowhere in the image, and the
+    // body download stays off, so the board gets none of its bytes.
+    void bodyTheImageCannotPlaceIsToldNamingItsLine()
+    {
+        Programmer p(QStringLiteral("ki02"), 1);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString obj = p.install.path(QStringLiteral("SAMPLES/ki02/moved.obj"));
+        QVERIFY(korvan::writeTextLines(obj,
+            {":04F00000A1A2A3A482", ":020000040001F9", ":04F00000B1B2B3B442", ":00000001FF"}));
+        p.prompter.clear();
+        p.prompter.answerFile(obj);
+        p.download().menuItem(QStringLiteral("bodycodeloadfile"))->trigger();
+        QCOMPARE(boxes(p.prompter),
+            QStringList{obj
+                + QStringLiteral(", line 2 (\":020000040001F9\"): an extended linear address record (04) moves the "
+                                 "addresses that follow by 10000, which the OTP body image cannot take: its addresses "
+                                 "are 16 bits, no extended address but 0.\n")
+                + bodytexts::kDownload8Rejected});
+        QVERIFY(!p.download().menuItem(QStringLiteral("bodycodedownload"))->isEnabled());
+        const QStringList image = fileLines(p.install.path(QStringLiteral("downloadtemp.dat")));
+        QVERIFY(image.value(0).contains(QStringLiteral("A1A2A3A4")));
+        QVERIFY(!image.join(QString()).contains(QStringLiteral("B1B2B3B4")));
     }
 
     // "Load option file(*.opt) and put to system": the ROM window's option

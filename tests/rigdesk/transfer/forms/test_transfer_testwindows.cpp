@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "rigdesk/transfer/pacedupload.h"
 #include "support/hiddenitem.h"
 #include "support/boardports.h"
 #include "support/cuttexts.h"
@@ -524,6 +525,105 @@ private slots:
         QVERIFY(errors.contains(QStringLiteral("Memory DATA Run Once: the serial port was lost after 0 of 1 pass; the "
                                                "transfer has ended.")));
         QCOMPARE(test.controls().functionupprogress->value(), 5);
+    }
+
+    // Both reads of the running board, "Upload LCD " and the function test,
+    // by "Run Once" and "Run Continuously", against every reply fault (eight
+    // bytes short, one byte short, none at all): each ends at the reply it
+    // met, a continuous one too (one read frame, never a second), tells it
+    // once in the error window in the command's words, shows what came and
+    // the rest as not read, and gives its run commands back.
+    void readsEndAtTheirFirstFault_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("lcd");      // "Upload LCD "; else the function test
+        QTest::addColumn<int>("expected");  // the bytes a pass asks for
+        QTest::addColumn<bool>("continuous");
+        QTest::addColumn<int>("missing");   // bytes short of expected; -1: no reply at all
+        const struct {
+            const char* chip;
+            int type;
+            bool lcd;
+            int expected;
+        } reads[] = {{"kf02", 8, true, 32}, {"km01", 4, true, 16}, {"kf02", 8, false, 256}};
+        for (const auto& r : reads)
+            for (const bool continuous : {false, true})
+                for (const int missing : {8, 1, -1})
+                    QTest::addRow("%s %s, %s, %s", r.chip, r.lcd ? "Upload LCD" : "function test",
+                        continuous ? "Run Continuously" : "Run Once",
+                        missing < 0 ? "no reply" : missing == 1 ? "one byte short" : "eight bytes short")
+                        << QString::fromLatin1(r.chip) << r.type << r.lcd << r.expected << continuous << missing;
+    }
+    void readsEndAtTheirFirstFault()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(bool, lcd);
+        QFETCH(int, expected);
+        QFETCH(bool, continuous);
+        QFETCH(int, missing);
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.choose(chip, type);
+        QWidget* window = nullptr;
+        PacedUpload* upload = nullptr;
+        QListWidget* list = nullptr;
+        QString command;
+        if (lcd) {
+            a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+            window = a.app.pmainlcd.get();
+            upload = a.app.pmainlcd->upload();
+            list = a.app.pmainlcd->lcdreadeditbox;
+            command = QStringLiteral("Upload LCD");
+        } else {
+            QVERIFY(korvan::test::offerHidden(a.app.pkvice->item(QStringLiteral("subtest"))));
+            a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
+            window = a.app.pfunctiontest.get();
+            a.app.pfunctiontest->upload()->dumpfile = a.install.path(QStringLiteral("downloadtemp.dat"));
+            upload = a.app.pfunctiontest->upload();
+            list = a.app.pfunctiontest->controls().functionreadeditbox;
+            command = QStringLiteral("Memory DATA");
+        }
+        command += continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once");
+        boardsim::Faults f;
+        if (missing < 0)
+            f.noAnswer = true;
+        else
+            f.shortReply = expected - missing;
+        a.board().setFaults(f);
+        a.board().clearTranscript();
+        a.control<QPushButton>(window, continuous ? "rungobutton" : "runoncebutton")->click();
+        QVERIFY(a.until([&] { return !upload->running() && upload->canstart(); }));
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QCoreApplication::processEvents();
+
+        // One read frame: the read ended at the reply it met.
+        QCOMPARE(a.board().frames().size(), 1);
+        // Told once, in the command's words.
+        const QString told = a.app.pramerror->errorreadedit->toPlainText();
+        QCOMPARE(told.count(QStringLiteral(" please check the board")), 1);
+        const QString of = continuous ? QStringLiteral("1 pass") : QStringLiteral("1 of 1 pass");
+        const QString head = missing < 0
+            ? command + QStringLiteral(": the board did not answer within 1.0 s")
+            : command + QStringLiteral(": ") + of + QStringLiteral(" came short from the board");
+        QVERIFY2(told.startsWith(head), qPrintable(told));
+        QVERIFY2(a.prompter.texts().isEmpty(), qPrintable(a.prompter.texts().join(QLatin1Char('|'))));
+        // What came is shown, the rest as not read; nothing where no reply
+        // came.
+        const QString rows = [list] {
+            QStringList out;
+            for (int i = 0; i < list->count(); ++i)
+                out << list->item(i)->text();
+            return out.join(QLatin1Char('\n'));
+        }();
+        if (missing < 0)
+            QVERIFY2(!rows.contains(QStringLiteral("XX")), qPrintable(rows));
+        else
+            QCOMPARE(rows.count(QStringLiteral("XX")), missing);
+        // The window's run commands are back, the board's port free.
+        QVERIFY(a.control<QPushButton>(window, "runoncebutton")->isEnabled());
+        QVERIFY(a.control<QPushButton>(window, "rungobutton")->isEnabled());
+        QVERIFY(!a.board().hostConnected());
     }
 
     // The LCD window's continuous read holds the board's port: the RAM
