@@ -34,6 +34,18 @@ int runTests(int argc, char** argv)
 #define KORVAN_EXPECT(statement) \
     /* the failure is recorded: the helper goes on */ static_cast<void>(QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))
 
+namespace korvan::test {
+// The control named name inside w, of type T; its absence fails the test
+// (and gives nullptr).
+template <typename T>
+T* namedChild(const QObject* w, const char* name)
+{
+    T* found = w->findChild<T*>(QLatin1String(name));
+    KORVAN_EXPECT(found);
+    return found;
+}
+} // namespace korvan::test
+
 #define KORVAN_TEST_MAIN(...) \
     int main(int argc, char** argv) { return korvan::test::runTests<__VA_ARGS__>(argc, argv); }
 

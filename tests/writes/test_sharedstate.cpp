@@ -106,9 +106,7 @@ struct Programmer {
     template <typename T>
     T* in(QWidget* w, const char* name) const
     {
-        T* found = w->findChild<T*>(QLatin1String(name));
-        KORVAN_EXPECT(found);
-        return found;
+        return korvan::test::namedChild<T>(w, name);
     }
     void clockNumber(int n)
     {

@@ -52,6 +52,8 @@ QStringList items(const QListWidget* list)
 // option tree chooses.)
 const QStringList kObject = {"", "@0000  0001  0002  0003  0004  0005  0006  0007  0008"};
 
+const QString kKi04bCustomer = QStringLiteral("IR/KI04B/ki04Bcustomer.opt");
+
 struct Desk {
     Desk() : boards(boardsim::BoardMode::Download), board(boards.shared(1)) {}
     ~Desk()
@@ -86,6 +88,15 @@ struct Desk {
     {
         action(rom, "menugenerate8bit")->trigger();
         QVERIFY(korvan::test::waitUntil([this] { return !desk->romfileui->building(); }, 10000));
+    }
+    // Type 19's ROM window opened on the maker's customer option file
+    // holding C0..C2.
+    void openForKi04b()
+    {
+        QDir(inst.home()).mkpath("IR/KI04B");
+        QVERIFY(korvan::writeTextLines(inst.path(kKi04bCustomer), {"C0", "C1", "C2", "END"}));
+        desk->state.chiptype = 19;
+        desk->pmainwin->item("menuobjandrom")->trigger();
     }
     korvan::TreeNode* chip() const { return desk->state.selectedchipnode; }
     // The selected chip's own option file (the maker's customer option file
@@ -186,11 +197,8 @@ private slots:
     {
         Desk d;
         d.start();
-        const QString opt = QStringLiteral("IR/KI04B/ki04Bcustomer.opt");
-        QDir(d.inst.home()).mkpath("IR/KI04B");
-        QVERIFY(korvan::writeTextLines(d.inst.path(opt), {"C0", "C1", "C2", "END"}));
-        d.desk->state.chiptype = 19;
-        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        const QString opt = kKi04bCustomer;
+        d.openForKi04b();
         QCOMPARE(items(d.rom->cadmapeditbox()), (QStringList{"C0", "C1", "C2"}));
         QCOMPARE(d.desk->pwatchcadx->tempedit()->toPlainText(), QStringLiteral("C0\nC1\nC2\nEND"));
         QVERIFY(!d.action(d.rom, "menuoptionfile")->isEnabled());
@@ -225,11 +233,8 @@ private slots:
     {
         Desk d;
         d.start();
-        const QString opt = QStringLiteral("IR/KI04B/ki04Bcustomer.opt");
-        QDir(d.inst.home()).mkpath("IR/KI04B");
-        QVERIFY(korvan::writeTextLines(d.inst.path(opt), {"C0", "C1", "C2", "END"}));
-        d.desk->state.chiptype = 19;
-        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        const QString opt = kKi04bCustomer;
+        d.openForKi04b();
         d.fillLists({"assembled", "END"}, kObject);
         QVERIFY(korvan::writeTextLines(d.inst.path(opt), {"D0", "D1", "END"}));
         d.prompter.answerFile(QString());

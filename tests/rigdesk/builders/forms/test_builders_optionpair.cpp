@@ -180,9 +180,7 @@ struct Programmer {
     template <typename T>
     T* in(QWidget* w, const char* name) const
     {
-        T* found = w->findChild<T*>(QLatin1String(name));
-        KORVAN_EXPECT(found);
-        return found;
+        return korvan::test::namedChild<T>(w, name);
     }
     rigdesk::RadioGroup* option1() const { return in<rigdesk::RadioGroup>(app.picselecttop.get(), "optiongroup0"); }
     rigdesk::RadioGroup* clockSource() const
