@@ -76,6 +76,21 @@ const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its 
 const char* const kFills = "korvanFitFills";       // a window that covers the room below the bars
 // One that would, maximised as it opened for want of bars to keep clear of.
 const char* const kFillsMaximised = "korvanFitFillsMaximised";
+// The frame such a window was last asked to have: the room it covers.
+const char* const kFilledRoom = "korvanFitFilledRoom";
+// How many places a window system reports, at most, while a window that
+// covers the room is set in it again (a window manager that keeps putting
+// it elsewhere is left to).
+constexpr int kFillTries = 8;
+// How often, and how many times at most, such a window is looked at after
+// it was asked to the room: a window system that puts it exactly where
+// asked reports nothing, and one may report nothing of a place it chose
+// itself (a frame too tall for the room put back on the screen).
+constexpr int kFillLookMs = 250;
+constexpr int kFillLooks = 40;
+const QString kFillWatch = QStringLiteral("korvanFillWatch");
+// Starts (again) the looks at such a window.
+void watchFill(QWidget* window, bool fresh = true);
 // The bars told last to such a window (a move, or an answer that came late):
 // kept clear of also while the program that has them does not answer.
 const char* const kBarsToldLate = "korvanFitToldBars";
@@ -774,10 +789,37 @@ QRect roomBelow(const QWidget* window, const QRect& avail, MessageBus::BarsWait 
     return opening || !isMainWindow(window);
 }
 
+[[nodiscard]] bool fillsRoom(const QWidget* w)
+{
+    return w->property(kFills).toBool() && !w->isMaximized() && !w->isMinimized() && !w->isFullScreen();
+}
+
+// A frame at the corner of the room and inside it (a frame guessed larger
+// than none that came leaves the window smaller than the room).
+[[nodiscard]] bool standsIn(const QRect& frame, const QRect& room)
+{
+    return frame.topLeft() == room.topLeft() && room.contains(frame);
+}
+
+// A window that covers the room below the bars, standing in its frame
+// where it was last asked to (a window that does not cover it stands
+// where it stands).
+[[nodiscard]] bool inItsRoom(const QWidget* w)
+{
+    return !fillsRoom(w) || standsIn(w->frameGeometry(), w->property(kFilledRoom).toRect());
+}
+
 // A window that covers the room below the bars: its frame there, whole.
+void askRoom(QWidget* window, const QRect& room);
+
 void fillRoom(QWidget* window, const QRect& avail)
 {
-    const QRect room = roomBelow(window, avail);
+    askRoom(window, roomBelow(window, avail));
+}
+
+// The window's frame asked to be the room, as far as the frame is known.
+void askRoom(QWidget* window, const QRect& room)
+{
     const QMargins m = frameMargins(window);
     const QSize size(room.width() - m.left() - m.right(), room.height() - m.top() - m.bottom());
     if (window->size() != size) {
@@ -786,6 +828,7 @@ void fillRoom(QWidget* window, const QRect& avail)
     }
     if (window->pos() != room.topLeft())
         window->move(room.topLeft());
+    window->setProperty(kFilledRoom, room);
 }
 
 // Moves a top-level window inside the available geometry of its screen
@@ -957,6 +1000,8 @@ private:
         Opening* o = opening(w);
         o->onScreen = true;
         o->first = true;
+        o->fillTries = 0;
+        watchFill(w);
         QPointer<QWidget> window(w);
         QTimer::singleShot(0, this, [this, window] {
             if (window && window->isVisible())
@@ -975,6 +1020,9 @@ private:
         bool onScreen = false;
         // Its first show: a main window keeps clear of the bars only then.
         bool first = false;
+        // Places reported while a window that covers the room was set in
+        // it again.
+        int fillTries = 0;
     };
 
     Opening* find(const QWidget* w)
@@ -990,7 +1038,7 @@ private:
         forget(nullptr);
         if (Opening* o = find(w))
             return o;
-        m_opening.append({w, false, false});
+        m_opening.append({w, false, false, 0});
         return &m_opening.last();
     }
 
@@ -1006,20 +1054,25 @@ private:
             if (o.window && o.window->windowHandle() == handle) {
                 QWidget* w = o.window;
                 // Shown again on the screen (uncovered) with no place
-                // reported since: it stands where it opened.
+                // reported since: it stands where it opened (one that
+                // covers the room, once it stands in it).
                 if (o.onScreen) {
-                    forget(w);
+                    if (keepFilling(o, inItsRoom(w)))
+                        run([w] { placeInsideScreen(w, false, true); });
+                    else
+                        forget(w);
                     return;
                 }
                 // On the screen with no frame: none comes (no window
                 // manager), and the window's size is its frame's.
                 if (w->frameGeometry() == w->geometry())
                     w->setProperty(kUnframed, true);
+                const bool inRoom = inItsRoom(w);
                 run([w, first = o.first] { placeInsideScreen(w, false, first); });
                 // Framed on the screen: placed for good. Otherwise the
                 // window manager's frame and place may still follow, as the
                 // next report.
-                if (w->frameGeometry() != w->geometry())
+                if (w->frameGeometry() != w->geometry() && !keepFilling(o, inRoom))
                     forget(w);
                 else
                     o.onScreen = true;
@@ -1046,20 +1099,66 @@ public:
         // window keeps inside the screen and clear of the bars in it.
         // (One that covers the room below the bars covers it again.)
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == handle && w->isVisible() && isFittedWindow(w))
-                run([w] { placeInsideScreen(w, false, w->property(kFills).toBool()); });
+            if (w->windowHandle() == handle && w->isVisible() && isFittedWindow(w)) {
+                if (w->property(kFills).toBool())
+                    refill(w, false);
+                else
+                    run([w] { placeInsideScreen(w, false, false); });
+            }
     }
+
+    // A window that covers the room below the bars covers it again (the
+    // bars moved, or its frame changed), followed as when it opened.
+    // fresh: for a new reason (not a frame read again).
+    void refill(QWidget* w, bool fresh = true)
+    {
+        Opening* o = opening(w);
+        o->first = true;
+        o->onScreen = true;
+        o->fillTries = 0;
+        run([w] { placeInsideScreen(w, false, true); });
+        watchFill(w, fresh);
+    }
+
+    // Such a window asked to the room it was last asked to, again, from
+    // outside the reports (the bars it keeps clear of are those it was
+    // asked there for: a window opened later keeps clear of it).
+    void setInRoom(QWidget* w)
+    {
+        run([w] { askRoom(w, w->property(kFilledRoom).toRect()); });
+    }
+
+    // It stands in its room: placed for good (a move after it is the
+    // user's).
+    void placed(const QWidget* w) { forget(w); }
 
 private:
     void placedBySystem(Opening& o)
     {
         QWidget* w = o.window;
+        // Where the window system put it, before it is asked again (the
+        // widget shows an ask at once).
+        const bool inRoom = inItsRoom(w);
+        if (o.onScreen && fillsRoom(w) && inRoom) {
+            forget(w);
+            return;
+        }
         run([w, first = o.first] { placeInsideScreen(w, false, first); });
         // The first place reported once the window is on the screen is the
         // last the window system gives by itself (where no frame ever comes
         // too): later moves are the user's or the program's.
-        if (o.onScreen)
+        if (o.onScreen && !keepFilling(o, inRoom))
             forget(w);
+    }
+
+    // A window that covers the room below the bars is set in it from each
+    // place reported until it stands there in its frame: the window system
+    // answers each ask on its own time (the widget shows the old place
+    // meanwhile), and a window manager that frames it after the ask puts a
+    // frame too tall for the room back on the screen, over the bars.
+    [[nodiscard]] bool keepFilling(Opening& o, bool inRoom)
+    {
+        return o.window && fillsRoom(o.window) && !inRoom && ++o.fillTries < kFillTries;
     }
 
     void later(QWidget* w)
@@ -1099,6 +1198,80 @@ private:
 };
 
 // --- a pair opened together ----------------------------------------------------
+
+// The fitting every program's start-up installs.
+QPointer<WindowFitter> fitter;
+
+// Looks at a window that covers the room below the bars until it stands
+// there in its frame, and asks it there again while it does not.
+class FillWatch : public QObject {
+public:
+    explicit FillWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(kFillWatch);
+        m_timer.setInterval(kFillLookMs);
+        connect(&m_timer, &QTimer::timeout, this, &FillWatch::look);
+    }
+
+    // fresh: asked there for a new reason (the bars moved, it was made
+    // normal), with as many looks again.
+    void again(bool fresh)
+    {
+        if (fresh) {
+            m_looks = 0;
+            m_inRoom = 0;
+        }
+        if (m_looks <= kFillLooks && !m_timer.isActive())
+            m_timer.start();
+    }
+
+private:
+    void look()
+    {
+        QWidget* w = m_window;
+        if (!fillsRoom(w) || !w->isVisible() || !fitter) {
+            m_timer.stop();
+            return;
+        }
+        // Where the server has it: the platform's view may be an ask not
+        // answered, or a frame read before the manager made it (each ask
+        // for the frame's place then one for the window's inside it).
+        const QRect room = w->property(kFilledRoom).toRect();
+        const std::optional<QRect> served = frameOnX11(w->windowHandle());
+        const bool seen = inItsRoom(w);
+        if (seen && (!served || standsIn(*served, room))) {
+            // Twice in a row: no answer of the window system still on its
+            // way.
+            if (++m_inRoom >= 2) {
+                m_timer.stop();
+                fitter->placed(w);
+            }
+            return;
+        }
+        m_inRoom = 0;
+        if (++m_looks > kFillLooks) {
+            m_timer.stop();
+            return;
+        }
+        if (seen)
+            readFrameAgainOnX11(w->windowHandle());   // the answer sets it in its room
+        else
+            fitter->setInRoom(w);
+    }
+
+    QWidget* m_window;
+    QTimer m_timer;
+    int m_looks = 0;
+    int m_inRoom = 0;
+};
+
+void watchFill(QWidget* window, bool fresh)
+{
+    auto* watch = window->findChild<FillWatch*>(kFillWatch, Qt::FindDirectChildrenOnly);
+    if (!watch)
+        watch = new FillWatch(window);
+    watch->again(fresh);
+}
 
 // Keeps the second window of a pair beside the first while the two open:
 // the first's place may come only later, from a window manager.
@@ -1210,8 +1383,6 @@ QSize fitFree(QWidget* w)
     return fit(w, true);
 }
 
-// The fitting every program's start-up installs.
-QPointer<WindowFitter> fitter;
 
 } // namespace
 
@@ -1257,6 +1428,7 @@ void fillRoomBelowBars(QWidget* window)
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     fillRoom(window, avail);
     window->show();
+    watchFill(window);
 }
 
 void keepWindowsClearOfBars(const QRect& bars)
@@ -1281,7 +1453,11 @@ void keepWindowsClearOfBars(const QRect& bars)
                 continue;
             w->showNormal();
         }
-        if (w->frameGeometry().intersects(bars))
+        // One that covers the room covers the room below them: where it
+        // stands now may be an old place, its last ask not answered yet.
+        if (w->property(kFills).toBool() && fitter)
+            fitter->refill(w);
+        else if (w->frameGeometry().intersects(bars))
             moveBelowBars(w, avail, frameMargins(w), {bars});
     }
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QTimer>
 #include <QWindow>
 
@@ -26,6 +27,13 @@ public:
             connection, xcb_intern_atom(connection, 0, sizeof kExtents - 1, kExtents), nullptr);
         m_extents = a ? a->atom : XCB_ATOM_NONE;
         std::free(a);
+        the() = this;
+    }
+
+    static FrameWatch*& the()
+    {
+        static FrameWatch* watch = nullptr;
+        return watch;
     }
 
     [[nodiscard]] bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -57,15 +65,6 @@ public:
         return false;
     }
 
-private:
-    QWindow* windowOf(xcb_window_t id) const
-    {
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->handle() && xcb_window_t(w->winId()) == id)
-                return w;
-        return nullptr;
-    }
-
     // Asks the window manager to configure the window as it is (its border
     // width, which a managed window has none of): a manager answers such a
     // request with the window's place as it has framed it (ICCCM 4.1.5),
@@ -80,6 +79,15 @@ private:
             m_asked.append(id);
         xcb_configure_window(m_connection, id, XCB_CONFIG_WINDOW_BORDER_WIDTH, &noBorder);
         xcb_flush(m_connection);
+    }
+
+private:
+    QWindow* windowOf(xcb_window_t id) const
+    {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id)
+                return w;
+        return nullptr;
     }
 
     xcb_connection_t* m_connection;
@@ -98,6 +106,52 @@ void followFramesOnX11(std::function<void(QWindow*)> changed)
     x11::watchOnce<FrameWatch>(std::move(changed));
 #else
     (void)changed;   // no X library: the platform's own view of the frames stands
+#endif
+}
+
+std::optional<QRect> frameOnX11(QWindow* window)
+{
+#if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window || !window->handle())
+        return std::nullopt;
+    // The window manager's frame is the window's ancestor just below the
+    // root (the window itself where no manager framed it).
+    xcb_window_t top = xcb_window_t(window->winId());
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t parent = tree->parent;
+        const xcb_window_t root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
+    if (!g)
+        return std::nullopt;
+    const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    // In the platform's units, as the widget's frame is.
+    const qreal ratio = window->devicePixelRatio();
+    if (ratio > 0 && ratio != 1.0)
+        return QRectF(QPointF(frame.topLeft()) / ratio, QSizeF(frame.size()) / ratio).toRect();
+    return frame;
+#else
+    (void)window; // no X library: no frame the server holds
+    return std::nullopt;
+#endif
+}
+
+void readFrameAgainOnX11(QWindow* window)
+{
+#if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
+    if (window && window->handle() && FrameWatch::the())
+        FrameWatch::the()->tellPlatform(window);
+#else
+    (void)window; // no X library: the platform's own view of the frame stands
 #endif
 }
 

@@ -7,6 +7,10 @@
 // none: its title bar over the bars above it.
 #include <functional>
 
+#include <QRect>
+
+#include <optional>
+
 class QWindow;
 
 namespace korvan {
@@ -19,5 +23,14 @@ namespace korvan {
 // from the window there. Nothing off X, or
 // where the program was built without the X library.
 void followFramesOnX11(std::function<void(QWindow*)> changed);
+
+// The window's frame and place read again from the window manager (a place
+// the platform took from the program's own ask may be stale); changed()
+// runs as the answer comes. Nothing before followFramesOnX11 or off X.
+void readFrameAgainOnX11(QWindow* window);
+
+// The window's frame as the X server holds it now (the window manager's
+// frame around it, else the window); none off X.
+[[nodiscard]] std::optional<QRect> frameOnX11(QWindow* window);
 
 } // namespace korvan
