@@ -1023,6 +1023,9 @@ private:
         // Places reported while a window that covers the room was set in
         // it again.
         int fillTries = 0;
+        // Set in a room already decided (covering it again): each report
+        // asks it there, the bars of windows opened since left aside.
+        bool keepRoom = false;
     };
 
     Opening* find(const QWidget* w)
@@ -1038,7 +1041,7 @@ private:
         forget(nullptr);
         if (Opening* o = find(w))
             return o;
-        m_opening.append({w, false, false, 0});
+        m_opening.append({w, false, false, 0, false});
         return &m_opening.last();
     }
 
@@ -1058,7 +1061,7 @@ private:
                 // covers the room, once it stands in it).
                 if (o.onScreen) {
                     if (keepFilling(o, inItsRoom(w)))
-                        run([w] { placeInsideScreen(w, false, true); });
+                        placeAgain(o);
                     else
                         forget(w);
                     return;
@@ -1068,7 +1071,7 @@ private:
                 if (w->frameGeometry() == w->geometry())
                     w->setProperty(kUnframed, true);
                 const bool inRoom = inItsRoom(w);
-                run([w, first = o.first] { placeInsideScreen(w, false, first); });
+                placeAgain(o);
                 // Framed on the screen: placed for good. Otherwise the
                 // window manager's frame and place may still follow, as the
                 // next report.
@@ -1101,22 +1104,27 @@ public:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == handle && w->isVisible() && isFittedWindow(w)) {
                 if (w->property(kFills).toBool())
-                    refill(w, false);
+                    refill(w, QRect(), false);
                 else
                     run([w] { placeInsideScreen(w, false, false); });
             }
     }
 
-    // A window that covers the room below the bars covers it again (the
-    // bars moved, or its frame changed), followed as when it opened.
-    // fresh: for a new reason (not a frame read again).
-    void refill(QWidget* w, bool fresh = true)
+    // A window that covers the room below the bars covers it again, and
+    // is followed as when it opened: the room given (the bars moved), or
+    // the room below the bars as they are now (its frame changed). fresh:
+    // for a new reason (not a frame read again).
+    void refill(QWidget* w, const QRect& room, bool fresh)
     {
         Opening* o = opening(w);
         o->first = true;
         o->onScreen = true;
         o->fillTries = 0;
-        run([w] { placeInsideScreen(w, false, true); });
+        o->keepRoom = true;
+        if (room.isValid())
+            run([w, room] { askRoom(w, room); });
+        else
+            run([w] { placeInsideScreen(w, false, true); });
         watchFill(w, fresh);
     }
 
@@ -1143,7 +1151,7 @@ private:
             forget(w);
             return;
         }
-        run([w, first = o.first] { placeInsideScreen(w, false, first); });
+        placeAgain(o);
         // The first place reported once the window is on the screen is the
         // last the window system gives by itself (where no frame ever comes
         // too): later moves are the user's or the program's.
@@ -1159,6 +1167,17 @@ private:
     [[nodiscard]] bool keepFilling(Opening& o, bool inRoom)
     {
         return o.window && fillsRoom(o.window) && !inRoom && ++o.fillTries < kFillTries;
+    }
+
+    // The window placed again from a report: inside the screen and clear
+    // of the bars as it opens, or in the room it was asked to cover.
+    void placeAgain(const Opening& o)
+    {
+        QWidget* w = o.window;
+        if (o.keepRoom && fillsRoom(w))
+            run([w] { askRoom(w, w->property(kFilledRoom).toRect()); });
+        else
+            run([w, first = o.first] { placeInsideScreen(w, false, first); });
     }
 
     void later(QWidget* w)
@@ -1453,11 +1472,16 @@ void keepWindowsClearOfBars(const QRect& bars)
                 continue;
             w->showNormal();
         }
-        // One that covers the room covers the room below them: where it
-        // stands now may be an old place, its last ask not answered yet.
-        if (w->property(kFills).toBool() && fitter)
-            fitter->refill(w);
-        else if (w->frameGeometry().intersects(bars))
+        // One that covers the room covers the room below them, judged by
+        // the room it was asked to cover: where it stands now may be an old
+        // place, its last ask not answered yet.
+        QRect room = w->property(kFilledRoom).toRect();
+        if (w->property(kFills).toBool() && fitter && room.isValid()) {
+            if (room.intersects(bars) || w->frameGeometry().intersects(bars)) {
+                room.setTop(std::max(room.top(), bars.bottom() + 1));
+                fitter->refill(w, room, true);
+            }
+        } else if (w->frameGeometry().intersects(bars))
             moveBelowBars(w, avail, frameMargins(w), {bars});
     }
 }
