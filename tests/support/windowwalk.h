@@ -122,9 +122,10 @@ inline QWidget* keyboardNow()
     return onXDisplay() ? xUser().keyboardWindow() : QApplication::activeWindow();
 }
 
-// How long a window system may take to do what a program asked of it, with
-// every core busy: a bound for the waits, never a pause.
-inline constexpr int kWindowSystemBoundMs = 10000;
+// The bound of a wait for what a window system must do as a program asked
+// it (a program started on a busy machine may take many seconds to put its
+// window up): it only ends a test that hangs, as every wait's does.
+inline constexpr int kWindowSystemBoundMs = kHangBoundMs;
 
 // Waits, within the bound, until done holds, the program's events handled
 // meanwhile; whether it does.
@@ -137,7 +138,9 @@ inline bool windowSystemDoes(const std::function<bool()>& done)
             return true;
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(2);
+        // Each look asks the server: now and then, to leave the processor
+        // to the programs waited for.
+        QThread::msleep(10);
     }
 }
 

@@ -70,12 +70,20 @@ QStringList underTheBar(quint32 bar, const QList<qint64>& processes)
 qint64 ideUp(RigdeskApp& app)
 {
     const korvan::ProcessId ide = app.state.programs.started(korvan::MessageBus::ideCaption());
-    if (ide.isNull()
-        || !windowSystemDoes([&ide] {
-               return korvan::MessageBus::windowUp(korvan::MessageBus::ideCaption(), ide)
-                   && xUser().processOf(xUser().focus()) == ide.pid;
-           }))
+    if (ide.isNull()) {
+        qInfo("ICE started no IDE");
         return 0;
+    }
+    if (!windowSystemDoes([&ide] {
+            return korvan::MessageBus::windowUp(korvan::MessageBus::ideCaption(), ide)
+                && xUser().processOf(xUser().focus()) == ide.pid;
+        })) {
+        // What of the two did not come.
+        qInfo("the IDE's window %s; the keyboard in a window of process %lld (the IDE is %lld)",
+            korvan::MessageBus::windowUp(korvan::MessageBus::ideCaption(), ide) ? "is up" : "did not come up",
+            qint64(xUser().processOf(xUser().focus())), qint64(ide.pid));
+        return 0;
+    }
     return ide.pid;
 }
 
