@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -75,13 +76,9 @@ public:
             if (d->event != m_root)
                 break;
             const qint64 pid = m_processes.take(d->window);
-            if (pid > 0 && !ProcessId::of(pid).alive() && keyboardFallen() && !m_told) {
-                m_told = true;
-                QTimer::singleShot(0, qGuiApp, [this] {
-                    m_told = false;
-                    if (keyboardFallen() && !windowManagerOnX11())
-                        m_lost();
-                });
+            if (pid > 0 && !m_following.contains(pid) && keyboardFallen()) {
+                m_following.insert(pid);
+                followEnd(pid, kEndLooks);
             }
             break;
         }
@@ -92,6 +89,27 @@ public:
     }
 
 private:
+    // A killed program's windows go as its connection closes, which its
+    // ending does before the process is seen to have ended: the keyboard
+    // is taken here once it has (a program that closed its window itself
+    // and runs on hands the keyboard on itself).
+    void followEnd(qint64 pid, int looks)
+    {
+        QTimer::singleShot(looks == kEndLooks ? 0 : kEndLookMs, qGuiApp, [this, pid, looks] {
+            const bool fallen = keyboardFallen() && !windowManagerOnX11();
+            if (fallen && ProcessId::of(pid).alive() && looks > 1) {
+                followEnd(pid, looks - 1);
+                return;
+            }
+            m_following.remove(pid);
+            if (fallen && !ProcessId::of(pid).alive())
+                m_lost();
+        });
+    }
+
+    static constexpr int kEndLooks = 40;
+    static constexpr int kEndLookMs = 50;
+
     qint64 processOf(xcb_window_t w) const
     {
         xcb_get_property_reply_t* r = xcb_get_property_reply(
@@ -119,7 +137,8 @@ private:
     xcb_atom_t m_pid = XCB_ATOM_NONE;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     QHash<xcb_window_t, qint64> m_processes;
-    bool m_told = false;
+    // The programs whose end is waited for.
+    QSet<qint64> m_following;
 };
 
 } // namespace

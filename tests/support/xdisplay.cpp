@@ -514,6 +514,93 @@ qint64 XUser::processOf(quint32 window) const
     return pid;
 }
 
+EndingProgram::EndingProgram(int lingerMs)
+{
+    int ready[2];
+    int go[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(go, O_CLOEXEC) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only the X library and system calls here: a copy of a Qt
+        // process must not run its event machinery.
+        ::close(ready[0]);
+        ::close(go[1]);
+        xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(c))
+            ::_exit(1);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t w = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 100, 100, 200, 100, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const uint32_t self = uint32_t(::getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &self);
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        // Viewable, then given the keyboard (as the server's own time).
+        for (int i = 0; i < 5000; ++i) {
+            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(a);
+            if (viewable)
+                break;
+            ::usleep(1000);
+        }
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const char yes = 1;
+        if (::write(ready[1], &yes, 1) != 1)
+            ::_exit(1);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1)
+            ::_exit(1);
+        xcb_disconnect(c);
+        ::usleep(useconds_t(lingerMs) * 1000);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    m_go = go[1];
+    if (pid < 0) {
+        ::close(ready[0]);
+        return;
+    }
+    // Ready within the bound, or not at all.
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool up = ::poll(&p, 1, kHangBoundMs) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    m_pid = pid;
+    if (!up) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+EndingProgram::~EndingProgram()
+{
+    if (m_go >= 0)
+        ::close(m_go);
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void EndingProgram::end()
+{
+    const char go = 1;
+    if (m_go < 0 || ::write(m_go, &go, 1) != 1)
+        ::kill(m_pid, SIGKILL);
+}
+
 quint32 xWindowOf(const QWidget* widget)
 {
     const QWidget* w = widget ? widget->window() : nullptr;

@@ -143,6 +143,26 @@ private:
 // child's form: the main window's).
 [[nodiscard]] quint32 xWindowOf(const QWidget* widget);
 
+// Another program on the display: a process of its own whose one window
+// has the keyboard once ready() is true. end() closes its connection to
+// the server (its window goes, as a killed program's does) and ends the
+// process lingerMs later: the window gone before the process is seen to
+// have ended, as a busy machine shows a kill.
+class EndingProgram {
+public:
+    explicit EndingProgram(int lingerMs);
+    ~EndingProgram();
+    EndingProgram(const EndingProgram&) = delete;
+    EndingProgram& operator=(const EndingProgram&) = delete;
+    [[nodiscard]] bool ready() const { return m_pid > 0; }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    void end();
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+};
+
 template <typename... Tests>
 int runOnXDisplay(int argc, char** argv)
 {

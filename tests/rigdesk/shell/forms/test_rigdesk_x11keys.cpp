@@ -9,6 +9,8 @@
 //   keyboard stays on the bar, and no window of either lies under the bar
 //   as it is framed anew (with a window manager, its title bar makes it
 //   taller).
+// - A program that had the keyboard killed, its window gone before its end
+//   is seen: the bar takes the keyboard.
 // - A second programmer started on the same folder is refused in a box:
 //   the box has the keyboard, Esc ends that start, and the keyboard comes
 //   back to the bar (asked of it on the bus by the program that ends).
@@ -189,6 +191,24 @@ private slots:
         const qint64 ide = ideUp(app);
         QVERIFY(ide > 0);
         QCOMPARE(::kill(pid_t(ide), SIGKILL), 0);
+        QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
+    }
+
+    // Another program that has the keyboard is killed on a busy machine:
+    // its window goes as its connection closes, a while before its process
+    // is seen to have ended. The bar takes the keyboard once it has.
+    void aProgramSeenEndedLateLeavesTheKeyboardToTheBar()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        QWidget* bar = app.pkvice.get();
+        RigdeskApp::showWindow(bar);
+        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        korvan::test::EndingProgram other(400);
+        QVERIFY(other.ready());
+        QVERIFY(windowSystemDoes([&other] { return xUser().processOf(xUser().focus()) == other.pid(); }));
+        other.end();
         QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
     }
 
