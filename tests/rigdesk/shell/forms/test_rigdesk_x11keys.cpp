@@ -207,7 +207,11 @@ private slots:
         QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
         korvan::test::EndingProgram other(400);
         QVERIFY(other.ready());
-        QVERIFY(windowSystemDoes([&other] { return xUser().processOf(xUser().focus()) == other.pid(); }));
+        // The programmer has heard of it: the keyboard's leaving comes to
+        // the programmer after the other's window was put on the screen.
+        QVERIFY(windowSystemDoes([&other, bar] {
+            return xUser().processOf(xUser().focus()) == other.pid() && !bar->isActiveWindow();
+        }));
         other.end();
         QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
     }
