@@ -263,6 +263,15 @@ private:
     // settle. (Other main windows keep their bars clear of the windows only
     // as they open: one opened over another program's window leaves it
     // where it is.)
+public:
+    // Looked at once the moves settle.
+    void barsMayHaveMoved()
+    {
+        if (!m_barsCheck.isActive())
+            m_barsCheck.start();
+    }
+
+private:
     void followBars(QEvent* e)
     {
         switch (e->type()) {
@@ -271,8 +280,7 @@ private:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
-            if (!m_barsCheck.isActive())
-                m_barsCheck.start();
+            barsMayHaveMoved();
             break;
         default:
             break;
@@ -490,6 +498,12 @@ void handKeyboardBack(const QWidget* closed)
     // None of the program's windows is there to take it.
     // (Where no other program takes it either, none runs that could.)
     (void)MessageBus::handKeyboardToOthers();
+}
+
+void framesChanged()
+{
+    if (handOver)
+        handOver->barsMayHaveMoved();
 }
 
 void installKeyboardHandOver()

@@ -88,4 +88,9 @@ void handKeyboardBack(const QWidget* closed);
 // handKeyboardBack says when such a window closes or the program ends.
 void installKeyboardHandOver();
 
+// A window manager framed a window anew (no move of the window tells it):
+// the bars of the main windows that keep their place are looked at again,
+// and told where they moved.
+void framesChanged();
+
 } // namespace korvan

@@ -1419,6 +1419,7 @@ void installWindowFitting()
     followFramesOnX11([](QWindow* handle) {
         if (fitter)
             fitter->frameChanged(handle);
+        framesChanged();
     });
 }
 
