@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -599,6 +600,13 @@ void EndingProgram::end()
     const char go = 1;
     if (m_go < 0 || ::write(m_go, &go, 1) != 1)
         ::kill(m_pid, SIGKILL);
+}
+
+void serverCaughtUp()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 quint32 xWindowOf(const QWidget* widget)

@@ -143,6 +143,12 @@ private:
 // child's form: the main window's).
 [[nodiscard]] quint32 xWindowOf(const QWidget* widget);
 
+// Returns once the X server has carried out every request this program
+// made of it so far (a round trip on the program's own connection): what
+// the server says next is what those requests left (a window taken off
+// the screen has taken the keyboard with it).
+void serverCaughtUp();
+
 // Another program on the display: a process of its own whose one window
 // has the keyboard once ready() is true. end() closes its connection to
 // the server (its window goes, as a killed program's does) and ends the

@@ -131,6 +131,28 @@ private slots:
         QVERIFY(korvan::test::allWhole(korvan::test::openedByCommands(commands, [&d] { return d.windows(); })));
     }
 
+    // The IDE started on a chip of the C mode (ka08), as ICE starts it: the
+    // module window of main opens over it and is put on the screen anew as
+    // the main window reaches it (so that a window manager takes its
+    // owner), which without a window manager takes the keyboard off the
+    // screen with it. Once the start is over, the keyboard is in the IDE or
+    // that window.
+    void theCModeStartLeavesTheKeyboardInTheIde()
+    {
+        korvan::ScriptedPrompter prompter;
+        Desk d(prompter, kKa08);
+        QWidget* main = d.desk->pmainwin;
+        QWidget* module = d.desk->pcform1;
+        QVERIFY(QTest::qWaitForWindowExposed(main, korvan::test::kWindowSystemBoundMs));
+        QVERIFY(module->isVisible());
+        // The start's last moves made and carried out by the server.
+        korvan::test::settle();
+        korvan::test::serverCaughtUp();
+        const auto inIde = [main, module](QWidget* k) { return k == main || k == module; };
+        QVERIFY2(inIde(keyboardReaches(inIde)), qPrintable(QStringLiteral("the keyboard is in ") + xUser().keyboardTitle()
+                                                    + QStringLiteral(" (window %1)").arg(xUser().focus())));
+    }
+
     // The pairs a command opens together lie side by side on the screen,
     // the keyboard in the one the command is named for: the other never
     // takes it on the way (a window manager gives it to a window that comes
