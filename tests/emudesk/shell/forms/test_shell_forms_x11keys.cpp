@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::newRow("Watch for check") << "menuwatch" << "pwatch" << "pwatchcadx";
-        QTest::newRow("8bit watch") << "menu8bitwatch" << "phex" << "p8bitwatch";
+        QTest::newRow("8bit watch") << "menu8bitwatch" << "p8bitwatch" << "phex";
     }
     void aPairOpensSideBySide()
     {
