@@ -124,6 +124,7 @@ bool AssemblerMenu::saveSource(const QString& path)
     // character per byte, without a byte-order mark.
     korvan::TextForm form = korvan::textFormOf(m_ctx.state.editorsource.bytes);
     form.byteOrderMark = false;
+    m_asmstate.sourceencoding = korvan::writtenEncoding(text, form);
     const QStringList lines =
         text.isEmpty() ? QStringList() : korvan::latin1(korvan::encodeText(text, form)).split(QLatin1Char('\n'));
     QString error;

@@ -105,7 +105,7 @@ void Risc8BackEnd::listingSeen()
                         .value_or(0)});
     showListing(m_ctx, listing);
     disableRunCommands(m_ctx);
-    m_ctx.windows.pprogram->loadListing(asm8::cutSymbolTable(listing));
+    m_ctx.windows.pprogram->loadListing(asm8::cutSymbolTable(listing), m_ctx.asmstate.sourceencoding);
     controls::showWindow(m_ctx.windows.passemblerokerror);
     if (m_ctx.windows.passemblerokerror)
         m_ctx.windows.passemblerokerror->clearLines();

@@ -1424,18 +1424,27 @@ private slots:
         QTest::addColumn<int>("chiptype");
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("listing");
-        QTest::addColumn<QByteArray>("comment");
+        QTest::addColumn<QList<QByteArray>>("comment");   // lines
         QTest::addColumn<bool>("mark");
+        QTest::addColumn<QStringList>("shown");           // as the editor shows them
         const struct {
             int type;
             const char* chip;
             const char* listing;
         } paths[] = {{8, "kf02", "TEMP.LIST"}, {1, "ki02", "TEMP.LST"}, {67, "kw03", "TEMP.lst"}};
+        const QStringList degrees{QStringLiteral(";25°C, 10µs")};
         for (const auto& path : paths) {
-            QTest::addRow("%s, UTF-8 after a mark", path.chip)
-                << path.type << path.chip << path.listing << QByteArray(";25\xC2\xB0" "C, 10\xC2\xB5s") << true;
-            QTest::addRow("%s, Latin-1", path.chip)
-                << path.type << path.chip << path.listing << QByteArray(";25\xB0" "C, 10\xB5s") << false;
+            QTest::addRow("%s, UTF-8 after a mark", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xC2\xB0" "C, 10\xC2\xB5s"} << true << degrees;
+            QTest::addRow("%s, UTF-8", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xC2\xB0" "C, 10\xC2\xB5s"} << false << degrees;
+            QTest::addRow("%s, Latin-1", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xB0" "C, 10\xB5s"} << false << degrees;
+            // A Latin-1 file one of whose lines alone would read as UTF-8:
+            // the editor shows it as Latin-1, as the whole file reads.
+            QTest::addRow("%s, Latin-1 with a line of UTF-8 form", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xB0" "C", ";\xC3\xA9t\xC3\xA9"} << false
+                << QStringList{QStringLiteral(";25°C"), QStringLiteral(";Ã©tÃ©")};
         }
     }
     void theAssemblersReadTheFilesBytes()
@@ -1443,25 +1452,40 @@ private slots:
         QFETCH(int, chiptype);
         QFETCH(QString, chip);
         QFETCH(QString, listing);
-        QFETCH(QByteArray, comment);
+        QFETCH(QList<QByteArray>, comment);
         QFETCH(bool, mark);
+        QFETCH(QStringList, shown);
         QByteArray program;
         Bench b(chiptype, chip, [&](korvan::TreeNode* node) {
             const QString file = korvan::localPath(korvan::keyValue(node, QStringLiteral("fileload")));
             QByteArray sample;
             KORVAN_EXPECT(korvan::readFileBytes(file, sample));
             program = korvan::joinLinesCrlf(korvan::splitLines(sample));
-            program.insert(program.indexOf('\n') + 1, comment + "\r\n");
+            QByteArray lines;
+            for (const QByteArray& c : std::as_const(comment))
+                lines += c + "\r\n";
+            program.insert(program.indexOf('\n') + 1, lines);
             KORVAN_EXPECT(korvan::saveFileAtomic(file, mark ? "\xEF\xBB\xBF" + program : program));
         });
-        QVERIFY(b.editor()->toPlainText().contains(QStringLiteral("25°C, 10µs")));
+        for (const QString& line : std::as_const(shown))
+            QVERIFY2(b.editor()->toPlainText().contains(line), qPrintable(line));
         QVERIFY(b.run());
         QVERIFY2(b.boxes().isEmpty(), qPrintable(b.boxes().join(QLatin1Char('|'))));
         QCOMPARE(b.state().assembleok.load(), 1);
         if (chiptype != 8)   // the 4-bit path removes its copy
             QCOMPARE(b.bytes(b.project(QStringLiteral("TEMP.ASM"))), program);
         const QByteArray listed = b.bytes(b.project(listing));
-        QVERIFY2(listed.contains(comment + "\r\n") || listed.contains(comment + "\n"), listed.left(400).constData());
+        for (const QByteArray& c : std::as_const(comment))
+            QVERIFY2(listed.contains(c + "\r\n") || listed.contains(c + "\n"), listed.left(400).constData());
+        // The program window's listing and the List File window show the
+        // comment as the editor does.
+        const auto showsAll = [&shown](const QStringList& lines) {
+            return std::all_of(shown.cbegin(), shown.cend(), [&lines](const QString& s) {
+                return std::any_of(lines.cbegin(), lines.cend(), [&s](const QString& l) { return l.endsWith(s); });
+            });
+        };
+        QVERIFY2(showsAll(b.listing()), qPrintable(b.listing().join(QLatin1Char('\n'))));
+        QVERIFY2(showsAll(b.listWindow()), qPrintable(b.listWindow().join(QLatin1Char('\n'))));
     }
 };
 
