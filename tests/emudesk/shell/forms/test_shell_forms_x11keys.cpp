@@ -56,6 +56,11 @@ struct Desk {
         KORVAN_EXPECT(desk->pmainwin->startupDone());
         desk->pmainwin->systemtimer()->stop();
         emudesk::test::waitCommandsEnded(*desk);
+        // The main window framed where the window system put it: its bars,
+        // which every window opens clear of, are where they stay (a window
+        // manager's frame comes after the show; on a busy machine a window
+        // opened before it came would be placed by bars that then move).
+        KORVAN_EXPECT(korvan::test::placedOnScreen(desk->pmainwin));
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     korvan::FindDialog* find() const { return desk->pmainwin->programfinddialog(); }
