@@ -106,6 +106,16 @@ public:
     // Types the letters (a-z, 0-9) one by one.
     [[nodiscard]] bool type(const QString& letters) const;
 
+    // Another program takes the keyboard: a window of this user's own, on
+    // the screen, given it at a server time later than any the program
+    // under test has heard of (its requests carried out first, the
+    // server's clock past them), so the server refuses the program a focus
+    // asked for at its own last time. Whether the window has it.
+    [[nodiscard]] bool takeKeyboard() const;
+    // Gives the window's frame (the window itself where no window manager
+    // framed it) a border of the width given, as a window system may.
+    [[nodiscard]] bool setFrameBorder(quint32 window, int width) const;
+
     // Whether a window manager runs on the display.
     [[nodiscard]] bool managed() const;
     // Where a top-level X window lies in the stacking of the screen's
@@ -137,6 +147,7 @@ private:
     struct xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     quint32 m_stamp = 0;   // a window of its own, for the server's time
+    mutable quint32 m_window = 0;   // a window of its own on the screen, made as takeKeyboard needs it
 };
 
 // The top-level X window of a widget's window (its frame's, for an MDI
