@@ -195,6 +195,15 @@ int runOnXDisplay(int argc, char** argv)
     {
         QApplication app(argc, argv);
         korvan::installWindowFitting();
+        // A user at the display, which runs a window manager where asked.
+        {
+            const XUser user;
+            if (!user.connected() || user.managed() != (XDisplay::fromEnvironment() != XDisplay::Manager::None)) {
+                std::fprintf(stderr, "FAIL: the display %s %s\n", qPrintable(display.name()),
+                    user.connected() ? "runs a window manager other than asked" : "takes no user");
+                return 1;
+            }
+        }
         ((status |= runWatched(std::make_unique<Tests>().get(), argc, argv)), ...);
     }
     return status;

@@ -58,12 +58,6 @@ public:
 class X11FocusTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(xUser().connected());
-        QCOMPARE(xUser().managed(), korvan::test::XDisplay::fromEnvironment() != korvan::test::XDisplay::Manager::None);
-    }
-
     // Two windows of the program on the screen, the keyboard in the first;
     // another program takes it; a command opens the second.
     void aWindowOpenedTakesTheKeyboardFromALaterFocus()
