@@ -68,6 +68,12 @@ struct SelectedMaskFile {
 };
 [[nodiscard]] std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read = nullptr);
 
+// The selection and option files hold what this program last read or wrote
+// there, and its trees nothing it changed since: no other program changed
+// them, and no change of this one waits to be saved. (Held so while the
+// state files' lock is.)
+[[nodiscard]] bool maskSourcesAsRead(const RigdeskState& state);
+
 // How a tree is written: its changed keys merged into its file, or whole
 // as the user chose to save it there (the tree store's "Save Tree").
 enum class TreeWrite { Merged, AsChosen };
