@@ -7,7 +7,8 @@
 //   dropped    a call whose result says whether something worked, dropped:
 //              a result of bool or std::optional, or of a type of the
 //              suite's own (a struct, or an enum that says so with
-//              [[nodiscard]]; through an alias too), of a function of the
+//              [[nodiscard]]; through an alias too), or any result of a
+//              [[nodiscard]] function (an int, a text), of a function of the
 //              suite, a lambda, a std::function, a function object or a
 //              function pointer. Dropped is: a statement of its own
 //              (through a macro, a ternary or a comma alike); a statement
@@ -20,12 +21,14 @@
 //              cast to void is a drop said aloud (the source checks want
 //              its reason beside it).
 //   unread     such a result that says so in its type (bool,
-//              std::optional, a [[nodiscard]] type or function's) kept in a
-//              local variable, a structured binding, a member of this
-//              object or a place behind a reference, and on some path of
-//              the function's flow stored over before it is read (a loop's
-//              next pass too), or read on no path (FunctionRules says what
-//              counts as a read).
+//              std::optional, a [[nodiscard]] type) or its function's
+//              [[nodiscard]] (of any type) kept in a local variable, a
+//              structured binding, a member of this object, a place behind
+//              a reference or a member of an object one of them names
+//              (through a reference or a pointer too), by an assignment or
+//              by std::exchange, and on some path of the function's flow
+//              stored over before it is read (a loop's next pass too), or
+//              read on no path (FunctionRules says what counts as a read).
 //   batches    two sources of one batch (the product libraries compile
 //              their sources a few at a time as one) keeping a function or
 //              function template of one name to themselves (static, or in
@@ -288,17 +291,20 @@ public:
     ASTContext& context() const { return m_ctx; }
 
     // Whether the value of call says whether something worked and must be
-    // read: bool, std::optional or a type of the suite's own, of a function
-    // that is no library's named function.
+    // read: bool, std::optional or a type of the suite's own, or any value
+    // of a [[nodiscard]] function, of a function that is no library's named
+    // function.
     bool mustRead(const CallExpr* call) const
     {
         if (!call || call->isTypeDependent() || call->isValueDependent())
             return false;
         const FunctionDecl* f = call->getDirectCallee();
-        if (f && f->getReturnType()->isReferenceType())
-            return false;  // a reference for chaining (a stream, *this)
         if (f && !m_suite.ofSuite(f->getLocation()) && !isCallOperator(f))
             return false;  // a library's named function: its own contract
+        if (call->hasUnusedResultAttr(m_ctx))
+            return !call->getType()->isVoidType();
+        if (f && f->getReturnType()->isReferenceType())
+            return false;  // a reference for chaining (a stream, *this)
         return isResultType(call->getType());
     }
 
@@ -599,8 +605,11 @@ private:
 //
 // A place is a local variable or parameter, a structured binding (each
 // binding that says whether something worked, else the whole), a reference
-// (one that names a local variable or a member is that place), or a member
-// of this object. A store of a result is refused when on some path from it
+// (one that names a local variable or a member is that place), a member
+// of this object, or a member of an object one of those names (`s.ok`,
+// `p->ok`: one level down). A store is an assignment or std::exchange
+// (which reads the value it replaces where its own value goes on). A store
+// of a result is refused when on some path from it
 // the place is stored over before the value is read (a loop's next pass
 // too), or when no path from it reads the value. A path that leaves the
 // value unread (a branch or an early return that did not need it, the end
@@ -613,8 +622,18 @@ private:
 // function that never reads its parameter takes it; a cast to void is a
 // read said aloud; a name read anywhere in an expression is read by all of
 // it (`!a || !b` reads both). A local whose address is taken or that a
-// lambda holds by reference may be read through them: it is not judged.
+// lambda holds by reference may be read through them: it is not judged. A
+// member of an object lives on after the function unless the object is
+// the function's own (a local object, not a reference or a pointer); it is
+// read wherever its object is named other than to reach a member (handed
+// on, a function of its own called, a pointer to it set anew), and
+// wherever the same member of another object is read (the two may be one).
 class FunctionRules {
+    // A place: a variable, a binding or a member of this object (the
+    // declaration, no member), or a member of an object such a place names
+    // (that place's declaration, the member).
+    using PlaceKey = std::pair<const ValueDecl*, const FieldDecl*>;
+
 public:
     FunctionRules(const Results& results, const FunctionDecl* f, bool flow, SourceLocation instantiatedAt)
         : m_results(results), m_suite(results.suite()), m_ctx(results.context()), m_f(f), m_flow(flow),
@@ -664,7 +683,7 @@ private:
             for (const LambdaCapture& c : l->captures())
                 if (c.capturesVariable() && c.getCaptureKind() == LCK_ByRef)
                     if (const auto* v = llvm::dyn_cast<VarDecl>(c.getCapturedVar()))
-                        m_escaped.insert(v);
+                        m_escaped.insert({v, nullptr});
             for (const Expr* init : l->capture_inits())
                 walk(init);
             return;  // its body is a function of its own
@@ -705,7 +724,7 @@ private:
             else if (b->isAssignmentOp())
                 assigned(b->getLHS(), b->getRHS(), b->isCompoundAssignmentOp());
         } else if (const auto* u = llvm::dyn_cast<UnaryOperator>(s); u && u->getOpcode() == UO_AddrOf) {
-            if (const ValueDecl* p = placeOf(u->getSubExpr()))
+            if (const PlaceKey p = placeOf(u->getSubExpr()); p.first)
                 m_escaped.insert(p);
         } else if (const auto* d = llvm::dyn_cast<DeclStmt>(s)) {
             for (const Decl* x : d->decls())
@@ -717,6 +736,8 @@ private:
 
         if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(s); o && o->getOperator() == OO_Equal && o->getNumArgs() == 2)
             assigned(o->getArg(0), o->getArg(1), false);
+        if (const auto* call = llvm::dyn_cast<CallExpr>(s); call && isExchange(call))
+            assigned(call->getArg(0), call->getArg(1), false);
         if (const auto* call = llvm::dyn_cast<CallExpr>(s)) {
             const FunctionDecl* callee = call->getDirectCallee();
             const auto* method = llvm::dyn_cast_or_null<CXXMethodDecl>(callee);
@@ -732,6 +753,13 @@ private:
 
         for (const Stmt* child : s->children())
             walk(child);
+    }
+
+    // std::exchange(place, value): a store of value in place.
+    static bool isExchange(const CallExpr* call)
+    {
+        const FunctionDecl* f = call->getDirectCallee();
+        return f && f->isInStdNamespace() && f->getIdentifier() && f->getName() == "exchange" && call->getNumArgs() == 2;
     }
 
     // A statement whose value goes nowhere.
@@ -813,11 +841,18 @@ private:
         if (!callee)
             return;
         for (unsigned i = skip; i < count; ++i) {
-            if (i - skip >= callee->getNumParams()
-                || !m_results.isResultType(callee->getParamDecl(i - skip)->getType()))
+            if (i - skip >= callee->getNumParams())
                 continue;
             Leaves l;
             m_results.leaves(args[i], l);
+            // A parameter of a plain type (an int) takes what a
+            // [[nodiscard]] function gave as well, made here or kept.
+            if (!m_results.isResultType(callee->getParamDecl(i - skip)->getType())) {
+                const bool kept = std::any_of(l.names.begin(), l.names.end(),
+                    [this](const Expr* name) { return m_resultPlaces.count(placeOf(name)) != 0; });
+                if (l.calls.empty() && !kept)
+                    continue;
+            }
             if (l.calls.empty() && l.names.empty())
                 continue;
             if (const ParmVarDecl* p = m_results.dropsParameter(callee, i - skip))
@@ -828,8 +863,8 @@ private:
     void assigned(const Expr* lhs, const Expr* rhs, bool compound)
     {
         const Expr* target = lhs->IgnoreParenImpCasts();
-        const ValueDecl* p = placeOf(target);
-        if (!p)
+        const PlaceKey p = placeOf(target);
+        if (!p.first)
             return;
         if (!compound)
             m_storeTargets.insert(target);
@@ -847,23 +882,23 @@ private:
                 bool any = false;
                 for (const BindingDecl* b : d->bindings())
                     if (m_results.isOutcomeType(b->getType())) {
-                        m_resultPlaces.insert(b);
+                        m_resultPlaces.insert(PlaceKey{b, nullptr});
                         any = true;
                     }
                 if (!any)
-                    m_resultPlaces.insert(d);
+                    m_resultPlaces.insert(PlaceKey{d, nullptr});
             }
             return;
         }
         if (v->getType()->isReferenceType() && !isTemporary(v)) {
             // A reference that names a place is that place; one to
             // anything else may reach the places its initialiser names.
-            if (init && !aliased(v))
+            if (init && !aliased(v).first)
                 escapeAll(init);
             return;
         }
         if (v->hasLocalStorage() && init && m_results.resultOf(init))
-            m_resultPlaces.insert(v);
+            m_resultPlaces.insert(PlaceKey{v, nullptr});
     }
 
     void named(const Expr* e)
@@ -871,8 +906,12 @@ private:
         if (const auto* m = llvm::dyn_cast<MemberExpr>(e);
             m && llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
             m_fieldThis.insert(m->getBase()->IgnoreParenImpCasts());
-        if (const ValueDecl* p = placeOf(e))
-            m_names[p].push_back(e);
+        const PlaceKey p = placeOf(e);
+        if (!p.first)
+            return;
+        m_names[p].push_back(e);
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e->IgnoreParens()); m && p.second)
+            m_memberBases.insert(m->getBase()->IgnoreParenImpCasts());
     }
 
     void escapeAll(const Stmt* s)
@@ -880,7 +919,7 @@ private:
         if (!s)
             return;
         if (const auto* e = llvm::dyn_cast<Expr>(s))
-            if (const ValueDecl* p = placeOf(e))
+            if (const PlaceKey p = placeOf(e); p.first)
                 m_escaped.insert(p);
         for (const Stmt* child : s->children())
             escapeAll(child);
@@ -898,46 +937,60 @@ private:
     }
 
     // The place a local reference names, if it names one.
-    const ValueDecl* aliased(const VarDecl* v, unsigned depth = 0) const
+    PlaceKey aliased(const VarDecl* v, unsigned depth = 0) const
     {
         if (llvm::isa<ParmVarDecl>(v) || !v->getInit() || !v->hasLocalStorage() || depth > 8)
-            return nullptr;
+            return {};
         const Expr* init = v->getInit()->IgnoreParenImpCasts();
         if (!llvm::isa<DeclRefExpr>(init) && !llvm::isa<MemberExpr>(init))
-            return nullptr;
+            return {};
         return placeOf(init, depth + 1);
     }
 
-    // The place e names, if it names one.
-    const ValueDecl* placeOf(const Expr* e, unsigned depth = 0) const
+    // The place e names, if it names one: a local variable, parameter or
+    // binding, a member of this object, or a member of an object one of
+    // those names (through a reference or a pointer too).
+    PlaceKey placeOf(const Expr* e, unsigned depth = 0) const
     {
         e = e->IgnoreParens();
         if (const auto* r = llvm::dyn_cast<DeclRefExpr>(e)) {
             if (const auto* b = llvm::dyn_cast<BindingDecl>(r->getDecl()))
-                return b;
+                return {b, nullptr};
             const auto* v = llvm::dyn_cast<VarDecl>(r->getDecl());
             if (!v || !v->hasLocalStorage())
-                return nullptr;
+                return {};
             if (v->getType()->isReferenceType() && !isTemporary(v))
-                if (const ValueDecl* named = aliased(v, depth))
+                if (const PlaceKey named = aliased(v, depth); named.first)
                     return named;
-            return v;
+            return {v, nullptr};
         }
-        if (const auto* m = llvm::dyn_cast<MemberExpr>(e))
-            if (llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
-                return m->getMemberDecl();
-        return nullptr;
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e)) {
+            const auto* field = llvm::dyn_cast<FieldDecl>(m->getMemberDecl());
+            if (!field)
+                return {};
+            const Expr* base = m->getBase()->IgnoreParenImpCasts();
+            if (llvm::isa<CXXThisExpr>(base))
+                return {field, nullptr};
+            if (depth < 8 && (llvm::isa<DeclRefExpr>(base) || llvm::isa<MemberExpr>(base)))
+                if (const PlaceKey object = placeOf(base, depth + 1); object.first && !object.second)
+                    return {object.first, field};
+        }
+        return {};
     }
 
     // Whether the function's end leaves the place (its own local value),
-    // rather than a place that lives on after it.
-    bool isOwn(const ValueDecl* p) const
+    // rather than a place that lives on after it: a member of this object,
+    // a place behind a reference, a member of an object behind a reference
+    // or a pointer.
+    bool isOwn(PlaceKey p) const
     {
-        if (llvm::isa<FieldDecl>(p))
+        if (llvm::isa<FieldDecl>(p.first))
             return false;
-        if (const auto* v = llvm::dyn_cast<VarDecl>(p); v && v->getType()->isReferenceType() && !isTemporary(v))
+        if (const auto* v = llvm::dyn_cast<VarDecl>(p.first); v && v->getType()->isReferenceType() && !isTemporary(v))
             return false;
-        return p->getParentFunctionOrMethod() == m_f;
+        if (p.second && p.first->getType()->isPointerType())
+            return false;
+        return p.first->getParentFunctionOrMethod() == m_f;
     }
 
     void instantiated() const
@@ -957,7 +1010,7 @@ private:
         const CallExpr* result;
     };
     struct Place {
-        const ValueDecl* decl;
+        PlaceKey key;
         bool own;
         int whole;  // the decomposition a binding is part of
     };
@@ -970,7 +1023,7 @@ private:
         bool operator!=(const State& o) const { return live != o.live || over != o.over; }
     };
 
-    int indexOf(const ValueDecl* p) const
+    int indexOf(PlaceKey p) const
     {
         const auto it = m_index.find(p);
         return it == m_index.end() ? -1 : int(it->second);
@@ -987,12 +1040,12 @@ private:
                     continue;
                 const CallExpr* result = v->getInit() ? m_results.resultOf(v->getInit()) : nullptr;
                 if (const auto* dd = llvm::dyn_cast<DecompositionDecl>(v)) {
-                    if (const int i = indexOf(dd); i >= 0)
+                    if (const int i = indexOf({dd, nullptr}); i >= 0)
                         out.push_back({Event::Declare, unsigned(i), s, result});
                     for (const BindingDecl* b : dd->bindings())
-                        if (const int i = indexOf(b); i >= 0)
+                        if (const int i = indexOf({b, nullptr}); i >= 0)
                             out.push_back({Event::Declare, unsigned(i), s, result});
-                } else if (const int i = indexOf(v); i >= 0) {
+                } else if (const int i = indexOf({v, nullptr}); i >= 0) {
                     const bool reference = v->getType()->isReferenceType() && !isTemporary(v);
                     out.push_back({reference ? Event::Rebind : Event::Declare, unsigned(i), s, reference ? nullptr : result});
                 }
@@ -1003,7 +1056,7 @@ private:
         if (!e)
             return;
         if (llvm::isa<DeclRefExpr>(e) || llvm::isa<MemberExpr>(e)) {
-            if (const ValueDecl* p = placeOf(e); p && isRead(e) && !m_wholeOf.count(e))
+            if (const PlaceKey p = placeOf(e); p.first && isRead(e) && !m_wholeOf.count(e))
                 if (const int i = indexOf(p); i >= 0) {
                     out.push_back({Event::Read, unsigned(i), s, nullptr});
                     if (m_places[i].whole >= 0)
@@ -1029,7 +1082,7 @@ private:
             rhs = o->getArg(1);
         }
         if (lhs) {
-            if (const ValueDecl* p = placeOf(lhs->IgnoreParenImpCasts()))
+            if (const PlaceKey p = placeOf(lhs->IgnoreParenImpCasts()); p.first)
                 if (const int i = indexOf(p); i >= 0) {
                     out.push_back({compound ? Event::Update : Event::Store, unsigned(i), s, m_results.resultOf(rhs)});
                     if (!m_statements.count(e))  // its value, the stored one, goes on: read
@@ -1038,6 +1091,17 @@ private:
             return;
         }
         if (const auto* call = llvm::dyn_cast<CallExpr>(e)) {
+            if (isExchange(call)) {
+                // The place's value goes on as the call's (read where that
+                // does), and the new one is stored in it.
+                if (const PlaceKey p = placeOf(call->getArg(0)->IgnoreParenImpCasts()); p.first)
+                    if (const int i = indexOf(p); i >= 0) {
+                        if (!m_statements.count(e))
+                            out.push_back({Event::Read, unsigned(i), s, nullptr});
+                        out.push_back({Event::Store, unsigned(i), s, m_results.resultOf(call->getArg(1))});
+                    }
+                return;
+            }
             const FunctionDecl* f = call->getDirectCallee();
             if (!f || Results::isCallOperator(f))
                 out.push_back({Event::ReadAll, 0, s, nullptr});
@@ -1084,9 +1148,9 @@ private:
 
     void flow()
     {
-        llvm::SmallVector<const ValueDecl*, 8> candidates;
-        for (const ValueDecl* p : m_resultPlaces)
-            if (!m_escaped.count(p))
+        llvm::SmallVector<PlaceKey, 8> candidates;
+        for (const PlaceKey& p : m_resultPlaces)
+            if (!m_escaped.count(p) && !m_escaped.count(PlaceKey{p.first, nullptr}))
                 candidates.push_back(p);
         if (candidates.empty())
             return;
@@ -1104,21 +1168,44 @@ private:
             for (const CFGElement& element : *b)
                 if (const auto s = element.getAs<CFGStmt>())
                     shown.insert(s->getStmt());
-        for (const ValueDecl* p : candidates) {
+        for (const PlaceKey& p : candidates) {
             bool whole = true;
             if (const auto it = m_names.find(p); it != m_names.end())
                 for (const Expr* name : it->second)
                     whole = whole && (!isRead(name) || shown.count(name));
+            if (p.second)
+                for (const Expr* name : objectNames(p))
+                    whole = whole && shown.count(name);
             if (!whole)
                 continue;
             m_index[p] = m_places.size();
             m_places.push_back({p, isOwn(p), -1});
         }
         for (Place& p : m_places)
-            if (const auto* b = llvm::dyn_cast<BindingDecl>(p.decl))
-                p.whole = indexOf(b->getDecomposedDecl());
+            if (const auto* b = llvm::dyn_cast<BindingDecl>(p.key.first))
+                p.whole = indexOf({b->getDecomposedDecl(), nullptr});
         if (!m_places.empty())
             judge(*cfg);
+    }
+
+    // What else may read the member place p: the names of its object that
+    // do not only reach one of its members, and the reads of the same
+    // member of other objects.
+    llvm::SmallVector<const Expr*, 8> objectNames(PlaceKey p) const
+    {
+        llvm::SmallVector<const Expr*, 8> out;
+        for (const auto& [key, names] : m_names) {
+            if (key == PlaceKey{p.first, nullptr}) {
+                for (const Expr* name : names)
+                    if (!m_memberBases.count(name))
+                        out.push_back(name);
+            } else if (key != p && (key.second == p.second || (key.first == p.second && !key.second))) {
+                for (const Expr* name : names)
+                    if (isRead(name))
+                        out.push_back(name);
+            }
+        }
+        return out;
     }
 
     void judge(const CFG& cfg)
@@ -1139,6 +1226,15 @@ private:
                             if (m_places[i].whole >= 0)
                                 readBy[it->second].push_back(unsigned(m_places[i].whole));
                         }
+        // A member of an object is read wherever the object is named other
+        // than to reach one of its members (handed on, a function of its
+        // own called, a pointer to it set anew), and wherever the same
+        // member of another object (which may be this one) is read.
+        for (unsigned i = 0; i < count; ++i)
+            if (m_places[i].key.second)
+                for (const Expr* name : objectNames(m_places[i].key))
+                    if (const auto it = m_wholeOf.find(name); it != m_wholeOf.end())
+                        readBy[it->second].push_back(i);
         std::vector<std::vector<Event>> evs(blocks);
         for (const CFGBlock* b : cfg) {
             llvm::SmallPtrSet<const Expr*, 8> started;
@@ -1256,10 +1352,12 @@ private:
                 return;  // (a path the search did not find again)
         }
 
-        std::string name = place.decl->getNameAsString();
-        if (llvm::isa<FieldDecl>(place.decl))
+        std::string name = place.key.first->getNameAsString();
+        if (place.key.second)
+            name = "the member " + place.key.second->getNameAsString() + " of " + name;
+        else if (llvm::isa<FieldDecl>(place.key.first))
             name = "the member " + name;
-        else if (const auto* d = llvm::dyn_cast<DecompositionDecl>(place.decl)) {
+        else if (const auto* d = llvm::dyn_cast<DecompositionDecl>(place.key.first)) {
             name = "the binding [";
             for (const BindingDecl* b : d->bindings())
                 name += (name.back() == '[' ? "" : ", ") + b->getNameAsString();
@@ -1281,7 +1379,7 @@ private:
             return;
         if (over && over != store.at)
             m_suite.note(storeLocation({Event::Store, store.place, over, nullptr}), "stored over here");
-        if (const auto it = m_names.find(place.decl); it != m_names.end())
+        if (const auto it = m_names.find(place.key); it != m_names.end())
             for (const Expr* n : it->second)
                 if (const auto why = m_notRead.find(n); why != m_notRead.end())
                     m_suite.note(n->getExprLoc(),
@@ -1306,17 +1404,18 @@ private:
     bool m_flow;
     SourceLocation m_instantiatedAt;
 
-    llvm::SetVector<const ValueDecl*> m_resultPlaces;  // places a result is stored in
-    llvm::SmallPtrSet<const ValueDecl*, 8> m_escaped;
+    llvm::SetVector<PlaceKey> m_resultPlaces;  // places a result is stored in
+    llvm::DenseSet<PlaceKey> m_escaped;
     llvm::SmallPtrSet<const Expr*, 16> m_storeTargets;
     llvm::DenseMap<const Expr*, NotRead> m_notRead;
     llvm::SmallPtrSet<const Expr*, 16> m_fieldThis;  // this, where it only reaches a member
-    llvm::MapVector<const ValueDecl*, llvm::SmallVector<const Expr*, 4>> m_names;
+    llvm::MapVector<PlaceKey, llvm::SmallVector<const Expr*, 4>> m_names;
+    llvm::SmallPtrSet<const Expr*, 16> m_memberBases;  // what names an object where only its member place is named
     const Expr* m_whole = nullptr;
     llvm::DenseMap<const Expr*, const Expr*> m_wholeOf;  // each expression's whole
     llvm::SmallPtrSet<const Expr*, 16> m_statements;      // expressions whose value goes nowhere
 
-    llvm::DenseMap<const ValueDecl*, unsigned> m_index;
+    llvm::DenseMap<PlaceKey, unsigned> m_index;
     std::vector<Place> m_places;
 };
 

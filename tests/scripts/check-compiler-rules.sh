@@ -24,7 +24,9 @@ cat > "$suite/shared/decls.h" <<'EOF'
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 [[nodiscard]] bool save(int);
+[[nodiscard]] int count(int);
 bool open(int);
 struct Reading { int value; };
 Reading readOnce();
@@ -37,6 +39,8 @@ enum class [[nodiscard]] Outcome { Done, Failed };
 Outcome run();
 struct Chain { Chain& add(int); };
 struct [[nodiscard]] Loaded { bool ok; int count; };
+struct State { bool ok = false; void refresh(); };
+void report(const State&);
 Loaded load(int);
 void tell();
 template <class T> void sink(T) {}
@@ -197,12 +201,23 @@ a structured binding never read|$never|auto [ok, n] = load(1); if (n) return;
 a structured binding of a loop's pass never read|$never|for (int i = 0; i < 3; ++i) { auto [ok, n] = load(i); if (n) return; }
 a result stored over through a reference|$over|bool ok = false; bool& r = ok; r = save(1); r = save(2); if (!ok) return;
 a result stored over through a reference parameter|$over|@void outTwice(bool& out) { out = save(1); out = save(2); }
+a [[nodiscard]] int stored over|$over|int n = count(1); n = count(2); if (n) return;
+a [[nodiscard]] int stored over in a loop|$loop|int n = 0; for (int i = 0; i < 3; ++i) n = count(i); if (n) return;
+a kept [[nodiscard]] int handed to a template that drops it|$never|const int n = count(1); sink(n);
+a result stored over by std::exchange|$over|bool ok = save(1); std::exchange(ok, save(2)); if (!ok) return;
+a result stored by std::exchange never read|$never|bool ok = save(1); if (!std::exchange(ok, save(2))) return;
+a member stored over through a reference|$over|@void memberTwice(State& s) { s.ok = save(1); s.ok = save(2); }
+a member stored over through a pointer|$over|@void pointerTwice(State* s) { s->ok = save(1); s->ok = save(2); }
+a member of a local object stored over|$over|State st; st.ok = save(1); st.ok = save(2); if (!st.ok) return;
+a member of a member stored over|$over|@struct Holder { State m_state; void f() { m_state.ok = save(1); m_state.ok = save(2); } };
+a member through a reference stored over in a loop|$loop|@void memberPasses(State& s) { for (int i = 0; i < 3; ++i) s.ok = save(i); }
 [[maybe_unused]]|$never|[[maybe_unused]] const bool ok = save(1);
 a stored result only named|$never|const bool ok = save(1); ok;
 a stored result tested by an if that does nothing|$never|const bool ok = save(1); if (ok) {}
 a stored result handed to a template that drops it|$never|const bool ok = save(1); sink(ok);
 a negated result as a statement|$nowhere|!open(1);
 a compared result as a statement|$nowhere|open(1) == c;
+a negated [[nodiscard]] int as a statement|$nowhere|!count(1);
 a result or-ed with true|$nowhere|open(1) || true;
 a result and-ed with false|$nowhere|open(1) && false;
 a cast to bool|$nowhere|static_cast<bool>(open(1));
@@ -212,6 +227,7 @@ if (!call) ;|$emptyif|if (!save(1)) ;
 an if and an else that do nothing|$emptyif|if (run() == Outcome::Failed) {} else {}
 std::ignore|$sunk|std::ignore = save(1);
 a template that drops its parameter|$sunk|sink(save(1));
+a template that drops a [[nodiscard]] int|$sunk|sink(count(1));
 a function that casts its parameter to void|$sunk|quiet(open(1));
 a lambda that drops its parameter|$sunk|[](bool) {}(open(1));
 EOF
@@ -298,6 +314,41 @@ void clean(bool c, bool& out)
         return;
     auto [done, n] = load(12);
     if (!done || n)
+        return;
+}
+void counted(bool c)
+{
+    int n = count(1);
+    if (n)
+        return;
+    n = count(2);
+    if (n > 1 || c)
+        return;
+    bool ok = save(1);
+    if (!std::exchange(ok, save(2)))
+        return;
+    if (!ok)
+        return;
+}
+void through(State& s, State& other, State* p, State* q)
+{
+    s.ok = save(1);
+    if (!s.ok)
+        return;
+    s.ok = save(3);
+    report(s);
+    s.ok = save(4);
+    s.refresh();
+    s.ok = save(5);
+    if (!other.ok)
+        tell();
+    s.ok = save(6);
+    p->ok = save(7);
+    p = q;
+    p->ok = save(8);
+    State own;
+    own.ok = save(9);
+    if (!own.ok)
         return;
 }
 struct Member {
