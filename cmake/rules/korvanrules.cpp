@@ -42,6 +42,13 @@
 //              from korvan::outputFileName (shared/outputname.h), by the
 //              name's real extension; a count that is no extension is named
 //              (chop(suffix.size())).
+//   alone      each file of the product (a source, one of a batch, a header)
+//              compiles on its own: what it uses is declared in a file its
+//              own #include lines reach, not only in the precompiled header
+//              or in a source before it in its batch (an include, a
+//              using-directive or -declaration, a helper, a macro of that
+//              source). AloneUses says what counts as a use; Includes how
+//              the files a file reaches are known.
 //   warnings   the suite's warnings in effect in every line of its sources:
 //              no diagnostic pragma (#pragma or _Pragma, the library's
 //              macros too), no line of the suite taken for a system header
@@ -51,8 +58,8 @@
 //
 // The suite's files are those below the source folder (argument
 // "root=FOLDER") and outside the build folder ("build=FOLDER"); the rules of
-// results hold in the product's folders ("product=FOLDER,FOLDER", below the
-// source folder), the others in every file of the suite.
+// results and alone hold in the product's folders ("product=FOLDER,FOLDER",
+// below the source folder), the others in every file of the suite.
 #include "clang/AST/ASTConsumer.h"
 #include "clang/AST/ASTContext.h"
 #include "clang/AST/Attr.h"
@@ -64,8 +71,12 @@
 #include "clang/Basic/DiagnosticIDs.h"
 #include "clang/Basic/SourceManager.h"
 #include "clang/Frontend/CompilerInstance.h"
+#include "clang/Frontend/FrontendOptions.h"
+#include "clang/Lex/PreprocessorOptions.h"
 #include "clang/Frontend/FrontendPluginRegistry.h"
+#include "clang/Lex/HeaderSearch.h"
 #include "clang/Lex/Lexer.h"
+#include "clang/Lex/MacroInfo.h"
 #include "clang/Lex/PPCallbacks.h"
 #include "clang/Lex/Preprocessor.h"
 #include "llvm/ADT/BitVector.h"
@@ -74,12 +85,17 @@
 #include "llvm/ADT/MapVector.h"
 #include "llvm/ADT/SetVector.h"
 #include "llvm/ADT/StringMap.h"
+#include "llvm/Support/FileSystem.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/Path.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1554,11 +1570,632 @@ private:
     llvm::SetVector<const FunctionTemplateDecl*> m_templates;
 };
 
+// --- alone: each product source compiles on its own -----------------------------
+
+// The #include lines the compiler met: for each file it entered, the files
+// its lines included (one already in, skipped, too).
+struct IncludeLines {
+    llvm::DenseSet<const FileEntry*> entered;
+    llvm::DenseMap<const FileEntry*, std::vector<const FileEntry*>> lines;
+
+    // A precompiled header's, kept beside it ("PCH.includes": "FILE" for a
+    // file entered, "FILE<TAB>INCLUDED" for a line) by the compile that
+    // made it, and read by each compile that uses it.
+    static std::string besidePch(llvm::StringRef pch) { return pch.str() + ".includes"; }
+    void write(const std::string& path) const
+    {
+        std::string text;
+        for (const FileEntry* f : entered) {
+            const llvm::StringRef from = f->tryGetRealPathName();
+            text += from.str() + "\n";
+            if (const auto it = lines.find(f); it != lines.end())
+                for (const FileEntry* to : it->second)
+                    text += from.str() + "\t" + to->tryGetRealPathName().str() + "\n";
+        }
+        const std::string part = path + ".part";
+        std::error_code failed;
+        {
+            llvm::raw_fd_ostream out(part, failed);
+            if (failed)
+                return;
+            out << text;
+        }
+        llvm::sys::fs::rename(part, path);
+    }
+    void read(const std::string& path, FileManager& files)
+    {
+        const llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer = llvm::MemoryBuffer::getFile(path);
+        if (!buffer)
+            return;
+        for (llvm::StringRef text = (*buffer)->getBuffer(); !text.empty();) {
+            llvm::StringRef line;
+            std::tie(line, text) = text.split('\n');
+            const auto [from, to] = line.split('\t');
+            const llvm::ErrorOr<const FileEntry*> f = files.getFile(from);
+            if (!f)
+                continue;
+            if (to.empty()) {
+                entered.insert(*f);
+                lines.try_emplace(*f);
+            } else if (const llvm::ErrorOr<const FileEntry*> t = files.getFile(to)) {
+                lines[*f].push_back(*t);
+            }
+        }
+    }
+};
+
+class IncludesSeen : public PPCallbacks {
+public:
+    IncludesSeen(const SourceManager& sm, IncludeLines& seen) : m_sm(sm), m_seen(seen) {}
+
+    void FileChanged(SourceLocation loc, FileChangeReason reason, SrcMgr::CharacteristicKind, FileID) override
+    {
+        if (reason == EnterFile)
+            if (const FileEntry* f = m_sm.getFileEntryForID(m_sm.getFileID(loc)))
+                m_seen.entered.insert(f);
+    }
+    void InclusionDirective(SourceLocation hash, const Token&, StringRef, bool, CharSourceRange, const FileEntry* file,
+        StringRef, StringRef, const Module*, SrcMgr::CharacteristicKind) override
+    {
+        if (const FileEntry* from = m_sm.getFileEntryForID(m_sm.getFileID(m_sm.getExpansionLoc(hash))); from && file)
+            m_seen.lines[from].push_back(file);
+    }
+
+private:
+    const SourceManager& m_sm;
+    IncludeLines& m_seen;
+};
+
+// The files each file includes, and the files a file reaches through them:
+// as the compiler met its #include lines, in this compile or in the one
+// that made its precompiled header; a file met in neither, by the #include
+// lines of its text, found as the compiler finds them (the includer's
+// folder for a quoted name, then the search folders), every line whatever
+// #if it stands under, an #include_next every file of its name in the
+// search folders.
+class Includes {
+public:
+    Includes(const Suite& suite, Preprocessor& pp, const IncludeLines& here, const IncludeLines& pch)
+        : m_suite(suite), m_pp(pp), m_here(here), m_pch(pch)
+    {
+    }
+
+    const llvm::DenseSet<const FileEntry*>& reached(const FileEntry* from)
+    {
+        std::unique_ptr<llvm::DenseSet<const FileEntry*>>& known = m_reached[from];
+        if (known)
+            return *known;
+        known = std::make_unique<llvm::DenseSet<const FileEntry*>>();
+        std::vector<const FileEntry*> todo{from};
+        known->insert(from);
+        while (!todo.empty()) {
+            const FileEntry* f = todo.back();
+            todo.pop_back();
+            for (const FileEntry* next : direct(f))
+                if (known->insert(next).second)
+                    todo.push_back(next);
+        }
+        return *known;
+    }
+
+private:
+    const std::vector<const FileEntry*>& direct(const FileEntry* f)
+    {
+        const auto [it, added] = m_direct.try_emplace(f);
+        if (!added)
+            return it->second;
+        // (A file whose guard does not hold all of it is entered again each
+        // time it is included, where the lines its guard holds are skipped:
+        // its lines are those of every time it was met.)
+        bool met = false;
+        std::vector<const FileEntry*> out;
+        for (const IncludeLines* seen : {&m_here, &m_pch})
+            if (seen->entered.count(f)) {
+                met = true;
+                if (const auto lines = seen->lines.find(f); lines != seen->lines.end())
+                    for (const FileEntry* to : lines->second)
+                        if (std::find(out.begin(), out.end(), to) == out.end())
+                            out.push_back(to);
+            }
+        if (met)
+            return m_direct[f] = std::move(out);
+        if (const llvm::Optional<llvm::MemoryBufferRef> buffer = m_suite.sources().getMemoryBufferForFileOrNone(f)) {
+            for (llvm::StringRef text = buffer->getBuffer(); !text.empty();) {
+                llvm::StringRef line;
+                std::tie(line, text) = text.split('\n');
+                line = line.ltrim(" \t");
+                if (!line.consume_front("#"))
+                    continue;
+                line = line.ltrim(" \t");
+                bool next = false;
+                if (line.consume_front("include_next"))
+                    next = true;
+                else if (!line.consume_front("include") && !line.consume_front("import"))
+                    continue;
+                line = line.ltrim(" \t");
+                const bool angled = line.consume_front("<");
+                if (!angled && !line.consume_front("\""))
+                    continue;
+                const std::size_t end = line.find(angled ? '>' : '"');
+                if (end != llvm::StringRef::npos)
+                    find(line.take_front(end), angled, next, f, out);
+            }
+        }
+        return m_direct[f] = std::move(out);
+    }
+
+    void find(llvm::StringRef name, bool angled, bool next, const FileEntry* includer,
+        std::vector<const FileEntry*>& out) const
+    {
+        FileManager& files = m_suite.sources().getFileManager();
+        const auto in = [&](llvm::StringRef folder) {
+            llvm::SmallString<256> path(folder);
+            llvm::sys::path::append(path, name);
+            const llvm::ErrorOr<const FileEntry*> file = files.getFile(path);
+            if (!file || *file == includer)
+                return false;
+            out.push_back(*file);
+            return true;
+        };
+        if (!angled && !next && includer->getDir() && in(includer->getDir()->getName()))
+            return;
+        const HeaderSearch& search = m_pp.getHeaderSearchInfo();
+        for (auto d = angled ? search.angled_dir_begin() : search.search_dir_begin(); d != search.search_dir_end(); ++d)
+            if (d->isNormalDir() && in(d->getDir()->getName()) && !next)
+                return;
+    }
+
+    const Suite& m_suite;
+    Preprocessor& m_pp;
+    const IncludeLines& m_here;
+    const IncludeLines& m_pch;
+    llvm::DenseMap<const FileEntry*, std::vector<const FileEntry*>> m_direct;
+    llvm::DenseMap<const FileEntry*, std::unique_ptr<llvm::DenseSet<const FileEntry*>>> m_reached;
+};
+
+// The macros a product file uses, each with every definition it has had.
+class MacrosUsed : public PPCallbacks {
+public:
+    struct Use {
+        SourceLocation at;
+        std::string name;
+        llvm::SmallVector<SourceLocation, 2> definitions;
+    };
+
+    MacrosUsed(const Suite& suite, std::vector<Use>& uses) : m_suite(suite), m_uses(uses) {}
+
+    void MacroExpands(const Token& name, const MacroDefinition& macro, SourceRange, const MacroArgs*) override
+    {
+        const MacroInfo* info = macro.getMacroInfo();
+        if (!info || info->isBuiltinMacro() || !m_suite.ofProduct(name.getLocation()))
+            return;
+        Use use{name.getLocation(), name.getIdentifierInfo() ? name.getIdentifierInfo()->getName().str() : "", {}};
+        for (const MacroDirective* d = macro.getLocalDirective(); d; d = d->getPrevious())
+            if (const auto* def = llvm::dyn_cast<DefMacroDirective>(d))
+                use.definitions.push_back(def->getInfo()->getDefinitionLoc());
+        if (use.definitions.empty())
+            use.definitions.push_back(info->getDefinitionLoc());
+        m_uses.push_back(std::move(use));
+    }
+
+private:
+    const Suite& m_suite;
+    std::vector<Use>& m_uses;
+};
+
+// What each product file (a source, one of a batch, a header) uses must be
+// declared in a file it reaches through its own #include lines: the build
+// compiles the product's libraries a few sources at a time as one, behind
+// a precompiled header, where a name a source never includes may come from
+// the header or from a source before it in its batch (an include, a
+// using-directive, a helper, a macro of its own); compiled alone, another
+// way or by another compiler, it does not compile. Uses are the
+// declarations the file's code names (a function, a variable, an
+// enumerator, a type, a template, a member, a constructor a value is made
+// with, a using-declaration a name was found through), the definitions of
+// the classes it needs whole (a value of one kept, made, returned or
+// deleted, its size, a base, a cast between base and derived), the
+// namespaces it finds names in unqualified (a using-directive for them) and
+// the macros it expands.
+class AloneUses : public RecursiveASTVisitor<AloneUses> {
+public:
+    AloneUses(const Suite& suite, Includes& includes) : m_suite(suite), m_includes(includes) {}
+
+    bool shouldVisitImplicitCode() const { return true; }
+    bool shouldVisitLambdaBodies() const { return true; }
+
+    // A declaration of the file's own, in the namespace that holds it.
+    void traverseTop(Decl* d)
+    {
+        m_context = d->getDeclContext();
+        TraverseDecl(d);
+    }
+
+    bool TraverseDecl(Decl* d)
+    {
+        // (The functions the compiler declares itself, a class's implicit
+        // members, are made where the class is: the class's own uses are
+        // judged. A lambda's class holds the lambda's body, a range for's
+        // implicit variables its range.)
+        const auto* r = llvm::dyn_cast_or_null<CXXRecordDecl>(d);
+        if (!d || (d->isImplicit() && (llvm::isa<FunctionDecl>(d) || (r && !r->isLambda()))))
+            return true;
+        const DeclContext* outer = m_context;
+        if (const auto* dc = llvm::dyn_cast<DeclContext>(d))
+            m_context = dc;
+        const bool result = RecursiveASTVisitor::TraverseDecl(d);
+        m_context = outer;
+        return result;
+    }
+
+    // The first component of a qualified name is found unqualified; the
+    // types after it are found in what comes before them.
+    bool TraverseNestedNameSpecifierLoc(NestedNameSpecifierLoc q)
+    {
+        for (NestedNameSpecifierLoc c = q; c; c = c.getPrefix()) {
+            const NestedNameSpecifier* s = c.getNestedNameSpecifier();
+            if (c.getPrefix()) {
+                if (s->getAsType())
+                    m_qualified.insert(c.getTypeLoc().getBeginLoc().getRawEncoding());
+                continue;
+            }
+            if (const NamespaceAliasDecl* alias = s->getAsNamespaceAlias()) {
+                need(c.getLocalBeginLoc(), alias, false);
+                unqualified(c.getLocalBeginLoc(), alias);
+            } else if (const NamespaceDecl* ns = s->getAsNamespace()) {
+                need(c.getLocalBeginLoc(), ns, false);
+                unqualified(c.getLocalBeginLoc(), ns);
+            }
+        }
+        return RecursiveASTVisitor::TraverseNestedNameSpecifierLoc(q);
+    }
+
+    // A default argument or member initialiser is judged where it is
+    // written, not where it is used.
+    bool TraverseCXXDefaultArgExpr(CXXDefaultArgExpr*) { return true; }
+    bool TraverseCXXDefaultInitExpr(CXXDefaultInitExpr*) { return true; }
+
+    bool VisitUsingDecl(UsingDecl* u)
+    {
+        for (const UsingShadowDecl* shadow : u->shadows())
+            m_usings.push_back(shadow);
+        return true;
+    }
+
+    bool VisitUsingDirectiveDecl(UsingDirectiveDecl* d)
+    {
+        need(d->getLocation(), d->getNominatedNamespace(), false);
+        m_directives.push_back(d);
+        return true;
+    }
+
+    bool VisitCallExpr(CallExpr* call)
+    {
+        if (call->usesADL())
+            if (const auto* r = llvm::dyn_cast<DeclRefExpr>(call->getCallee()->IgnoreParenImpCasts()))
+                m_adl.insert(r);
+        if (call->isPRValue())
+            whole(call->getExprLoc(), call->getType());
+        return true;
+    }
+    bool VisitDeclRefExpr(DeclRefExpr* e)
+    {
+        const ValueDecl* d = e->getDecl();
+        if (d->getParentFunctionOrMethod() || llvm::isa<NonTypeTemplateParmDecl>(d))
+            return true;  // the function's own
+        need(e->getLocation(), d, false);
+        if (llvm::isa<UsingShadowDecl>(e->getFoundDecl()) || (!e->hasQualifier() && !m_adl.count(e)))
+            unqualified(e->getLocation(), d);
+        return true;
+    }
+    bool VisitMemberExpr(MemberExpr* e)
+    {
+        need(e->getMemberLoc(), e->getMemberDecl(), false);
+        return true;
+    }
+    bool VisitCXXConstructExpr(CXXConstructExpr* e)
+    {
+        need(e->getLocation(), e->getConstructor(), false);
+        return true;
+    }
+    bool VisitCXXNewExpr(CXXNewExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getAllocatedType());
+        if (const FunctionDecl* f = e->getOperatorNew(); f && !f->isImplicit())
+            need(e->getBeginLoc(), f, false);
+        return true;
+    }
+    bool VisitCXXDeleteExpr(CXXDeleteExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getDestroyedType());
+        return true;
+    }
+    bool VisitCastExpr(CastExpr* e)
+    {
+        switch (e->getCastKind()) {
+        case CK_DerivedToBase:
+        case CK_UncheckedDerivedToBase:
+        case CK_BaseToDerived: {
+            QualType from = e->getSubExpr()->getType();
+            if (from->isPointerType())
+                from = from->getPointeeType();
+            whole(e->getExprLoc(), from);
+            QualType to = e->getType();
+            if (to->isPointerType())
+                to = to->getPointeeType();
+            whole(e->getExprLoc(), to);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+    bool VisitUnaryExprOrTypeTraitExpr(UnaryExprOrTypeTraitExpr* e)
+    {
+        if (e->getKind() == UETT_SizeOf || e->getKind() == UETT_AlignOf)
+            whole(e->getBeginLoc(), e->getTypeOfArgument());
+        return true;
+    }
+    bool VisitCXXStdInitializerListExpr(CXXStdInitializerListExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getType());
+        return true;
+    }
+    bool VisitVarDecl(VarDecl* v)
+    {
+        if (const auto* p = llvm::dyn_cast<ParmVarDecl>(v)) {
+            const auto* f = llvm::dyn_cast_or_null<FunctionDecl>(p->getDeclContext());
+            if (f && f->doesThisDeclarationHaveABody())
+                whole(p->getLocation(), p->getType());
+            return true;
+        }
+        if (!llvm::isa<DecompositionDecl>(v) && v->isThisDeclarationADefinition() != VarDecl::DeclarationOnly)
+            whole(v->getLocation(), v->getType());
+        return true;
+    }
+    bool VisitFieldDecl(FieldDecl* f)
+    {
+        whole(f->getLocation(), f->getType());
+        return true;
+    }
+    bool VisitFunctionDecl(FunctionDecl* f)
+    {
+        if (f->doesThisDeclarationHaveABody() && !llvm::isa<CXXConstructorDecl>(f) && !llvm::isa<CXXDestructorDecl>(f))
+            whole(f->getLocation(), f->getReturnType());
+        return true;
+    }
+    bool VisitCXXRecordDecl(CXXRecordDecl* r)
+    {
+        if (r->isThisDeclarationADefinition())
+            for (const CXXBaseSpecifier& base : r->bases())
+                whole(base.getBeginLoc(), base.getType());
+        return true;
+    }
+
+    bool VisitElaboratedTypeLoc(ElaboratedTypeLoc t)
+    {
+        const ElaboratedTypeKeyword keyword = t.getTypePtr()->getKeyword();
+        if (t.getQualifierLoc())
+            m_qualified.insert(t.getNamedTypeLoc().getBeginLoc().getRawEncoding());
+        else if (keyword == ETK_Class || keyword == ETK_Struct || keyword == ETK_Union || keyword == ETK_Interface)
+            m_declaring.insert(t.getNamedTypeLoc().getBeginLoc().getRawEncoding());
+        return true;
+    }
+    bool VisitTagTypeLoc(TagTypeLoc t)
+    {
+        // (`class X` unqualified declares X where no X is found: no use.)
+        if (!m_declaring.count(t.getBeginLoc().getRawEncoding()))
+            named(t.getNameLoc(), t.getDecl(), t.getBeginLoc());
+        return true;
+    }
+    bool VisitTypedefTypeLoc(TypedefTypeLoc t)
+    {
+        named(t.getNameLoc(), t.getTypedefNameDecl(), t.getBeginLoc());
+        return true;
+    }
+    bool VisitTemplateSpecializationTypeLoc(TemplateSpecializationTypeLoc t)
+    {
+        if (const TemplateDecl* d = t.getTypePtr()->getTemplateName().getAsTemplateDecl())
+            named(t.getTemplateNameLoc(), d, t.getBeginLoc());
+        return true;
+    }
+    bool VisitUsingTypeLoc(UsingTypeLoc t)
+    {
+        if (const NamedDecl* target = t.getFoundDecl()->getTargetDecl()) {
+            need(t.getNameLoc(), target, false);
+            unqualified(t.getNameLoc(), target);
+        }
+        return true;
+    }
+
+    // What the macros used need: one of their definitions.
+    void macros(const std::vector<MacrosUsed::Use>& uses)
+    {
+        for (const MacrosUsed::Use& use : uses) {
+            const FileEntry* file = productFile(use.at);
+            if (!file)
+                continue;
+            const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(file);
+            if (std::none_of(use.definitions.begin(), use.definitions.end(),
+                    [&](SourceLocation d) { return in(d, seen); }))
+                tell(use.at, file, "the macro " + use.name, use.definitions.front(), "defined");
+        }
+    }
+
+    // The names found unqualified outside the namespace that holds them: a
+    // using-directive for the namespace or a using-declaration of the name,
+    // in reach.
+    void namespaces()
+    {
+        for (const Unqualified& u : m_unqualified) {
+            const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(u.file);
+            const bool directed = std::any_of(m_directives.begin(), m_directives.end(), [&](const UsingDirectiveDecl* d) {
+                const NamespaceDecl* nominated = d->getNominatedNamespace();
+                return nominated && nominated->getPrimaryContext() == u.in->getPrimaryContext() && in(d->getLocation(), seen);
+            });
+            const bool declared = std::any_of(m_usings.begin(), m_usings.end(), [&](const UsingShadowDecl* s) {
+                return entity(s->getTargetDecl()) == entity(u.decl) && in(s->getLocation(), seen);
+            });
+            if (!directed && !declared)
+                tell(u.at, u.file, u.decl->getQualifiedNameAsString() + ", found here outside its namespace,", u.through,
+                    "let in by a using-declaration or -directive");
+        }
+    }
+
+private:
+    struct Unqualified {
+        SourceLocation at;
+        const FileEntry* file;
+        const NamedDecl* decl;
+        const NamespaceDecl* in;
+        SourceLocation through;  // a using-declaration or -directive that lets it in
+    };
+
+    // A product file's real file, where a location's text stands (after
+    // macros: where they were used).
+    const FileEntry* productFile(SourceLocation at) const
+    {
+        if (at.isInvalid() || !m_suite.ofProduct(at))
+            return nullptr;
+        const SourceManager& sm = m_suite.sources();
+        return sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(at)));
+    }
+
+    // Whether a declaration's place is in what a file reaches (a place of
+    // no file, the compiler's own or the command line's, always is).
+    bool in(SourceLocation at, const llvm::DenseSet<const FileEntry*>& seen) const
+    {
+        if (at.isInvalid())
+            return true;
+        const SourceManager& sm = m_suite.sources();
+        const FileEntry* f = sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(at)));
+        return !f || seen.count(f);
+    }
+
+    // A type's class (through arrays, not references or pointers) needed
+    // whole: its definition in reach.
+    void whole(SourceLocation at, QualType type)
+    {
+        if (type.isNull() || type->isDependentType() || type->isReferenceType())
+            return;
+        const Type* t = type->getBaseElementTypeUnsafe();
+        if (const auto* tag = t->getAsTagDecl())
+            need(at, tag, true);
+    }
+
+    void named(SourceLocation at, const NamedDecl* d, SourceLocation begin)
+    {
+        need(at, d, false);
+        if (!m_qualified.count(begin.getRawEncoding()))
+            unqualified(at, d);
+    }
+
+    // A declaration used at `at`: one of its declarations (its definition,
+    // for a class needed whole) in reach of the file at stands in.
+    void need(SourceLocation at, const Decl* d, bool definition)
+    {
+        const FileEntry* file = productFile(at);
+        if (!file || !d)
+            return;
+        const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(file);
+        if (definition) {
+            const auto* tag = llvm::dyn_cast<TagDecl>(d);
+            if (const auto* r = llvm::dyn_cast<CXXRecordDecl>(d))
+                if (const CXXRecordDecl* pattern = r->getTemplateInstantiationPattern())
+                    tag = pattern;
+            const TagDecl* def = tag ? tag->getDefinition() : nullptr;
+            if (!def || in(def->getLocation(), seen))
+                return;
+            tell(at, file, "the class " + def->getQualifiedNameAsString() + ", needed whole here,", def->getLocation(),
+                "defined");
+            return;
+        }
+        if (const auto* f = llvm::dyn_cast<FunctionDecl>(d))
+            if (const FunctionDecl* pattern = f->getTemplateInstantiationPattern())
+                d = pattern;
+        for (const Decl* r : d->redecls())
+            if (in(r->getLocation(), seen) || r->isImplicit())
+                return;
+        const auto* n = llvm::dyn_cast<NamedDecl>(d);
+        tell(at, file, n ? n->getQualifiedNameAsString() : std::string("a declaration"), d->getLocation(), "declared");
+    }
+
+    // What a using-declaration names for d: a function template for its
+    // instance.
+    static const Decl* entity(const NamedDecl* d)
+    {
+        if (const auto* f = llvm::dyn_cast<FunctionDecl>(d))
+            if (const FunctionTemplateDecl* t = f->getPrimaryTemplate())
+                return t->getCanonicalDecl();
+        return d->getCanonicalDecl();
+    }
+
+    // A name found unqualified (or through a using-declaration), in a
+    // namespace of the suite that does not enclose where it is used.
+    void unqualified(SourceLocation at, const NamedDecl* d)
+    {
+        const FileEntry* file = productFile(at);
+        if (!file || !m_context)
+            return;
+        if (const auto* shadow = llvm::dyn_cast<UsingShadowDecl>(d))
+            d = shadow->getTargetDecl();
+        const DeclContext* home = d->getDeclContext();
+        while (home && (home->isTransparentContext() || home->isInlineNamespace()
+                           || (llvm::isa<NamespaceDecl>(home) && llvm::cast<NamespaceDecl>(home)->isAnonymousNamespace())))
+            home = home->getParent();
+        const auto* ns = llvm::dyn_cast_or_null<NamespaceDecl>(home);
+        if (!ns || !m_suite.ofSuite(ns->getLocation()) || ns->Encloses(m_context))
+            return;
+        SourceLocation through;
+        for (const UsingDirectiveDecl* u : m_directives)
+            if (const NamespaceDecl* nominated = u->getNominatedNamespace();
+                nominated && nominated->getPrimaryContext() == ns->getPrimaryContext())
+                through = u->getLocation();
+        for (const UsingShadowDecl* s : m_usings)
+            if (entity(s->getTargetDecl()) == entity(d))
+                through = s->getLocation();
+        m_unqualified.push_back({at, file, d, ns, through});
+    }
+
+    // Once for a file and the file it lacks.
+    void tell(SourceLocation at, const FileEntry* file, const std::string& what, SourceLocation where, const char* verb)
+    {
+        const SourceManager& sm = m_suite.sources();
+        const FileEntry* lacked = where.isValid() ? sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(where))) : nullptr;
+        if (!m_told.insert({file, lacked}).second)
+            return;
+        const std::string name = file->tryGetRealPathName().empty() ? file->getName().str() : file->tryGetRealPathName().str();
+        m_suite.error(at,
+            what + " is " + verb + " " + (lacked ? "in " + m_suite.fileOf(where).str() : std::string("elsewhere"))
+                + ", which " + llvm::sys::path::filename(name).str()
+                + " does not reach through its own #include lines: it compiles only behind the precompiled header or "
+                  "after another source of its batch; include what it uses");
+        if (where.isValid())
+            m_suite.note(where, std::string("here"));
+    }
+
+    const Suite& m_suite;
+    Includes& m_includes;
+    const DeclContext* m_context = nullptr;
+    llvm::DenseSet<unsigned> m_qualified;  // the begin of each type written after a qualifier
+    llvm::DenseSet<unsigned> m_declaring;  // ... after class, struct or union alone
+    llvm::SmallPtrSet<const DeclRefExpr*, 16> m_adl;    // the callees found by argument-dependent lookup
+    std::vector<const UsingDirectiveDecl*> m_directives;
+    std::vector<const UsingShadowDecl*> m_usings;
+    std::vector<Unqualified> m_unqualified;
+    std::set<std::pair<const FileEntry*, const FileEntry*>> m_told;
+};
+
 class Consumer : public ASTConsumer {
 public:
     Consumer(CompilerInstance& ci, Folders folders) : m_suite(ci, std::move(folders))
     {
         ci.getPreprocessor().addPPCallbacks(std::make_unique<WarningsHeld>(m_suite, ci.getPreprocessor()));
+        ci.getPreprocessor().addPPCallbacks(std::make_unique<MacrosUsed>(m_suite, m_macros));
+        ci.getPreprocessor().addPPCallbacks(std::make_unique<IncludesSeen>(ci.getSourceManager(), m_includeLines));
+        if (const std::string& pch = ci.getPreprocessorOpts().ImplicitPCHInclude; !pch.empty())
+            m_pchLines.read(IncludeLines::besidePch(pch), ci.getFileManager());
     }
 
     void Initialize(ASTContext& ctx) override
@@ -1593,6 +2230,19 @@ public:
                 if (instance->getTemplateSpecializationKind() == TSK_ImplicitInstantiation && instance->getBody()
                     && !instance->isDependentContext())
                     FunctionRules(*m_results, instance, sound, instance->getPointOfInstantiation()).run();
+        CompilerInstance& ci = m_suite.compiler();
+        if (ci.getFrontendOpts().ProgramAction == frontend::GeneratePCH && !ci.getFrontendOpts().OutputFile.empty())
+            m_includeLines.write(IncludeLines::besidePch(ci.getFrontendOpts().OutputFile));
+        // Each product file compiled alone, judged where the compiler found
+        // no other error.
+        if (sound) {
+            Includes includes(m_suite, ci.getPreprocessor(), m_includeLines, m_pchLines);
+            AloneUses alone(m_suite, includes);
+            for (Decl* d : m_product)
+                alone.traverseTop(d);
+            alone.macros(m_macros);
+            alone.namespaces();
+        }
     }
 
 private:
@@ -1607,9 +2257,18 @@ private:
             return;
         }
         m_visitor->TraverseDecl(d);
+        // (A template's instance, which the compiler hands on too, is judged
+        // as its template.)
+        const auto* f = llvm::dyn_cast<FunctionDecl>(d);
+        if (m_suite.ofProduct(d->getLocation()) && !(f && f->isTemplateInstantiation()))
+            m_product.push_back(d);
     }
 
     Suite m_suite;
+    std::vector<MacrosUsed::Use> m_macros;
+    IncludeLines m_includeLines;  // this compile's
+    IncludeLines m_pchLines;      // its precompiled header's
+    std::vector<Decl*> m_product;  // the product's declarations this compile parsed, outside namespaces
     std::unique_ptr<Visitor> m_visitor;
     std::unique_ptr<Results> m_results;
 };
