@@ -1582,7 +1582,8 @@ struct IncludeLines {
     // file entered, "FILE<TAB>INCLUDED" for a line) by the compile that
     // made it, and read by each compile that uses it.
     static std::string besidePch(llvm::StringRef pch) { return pch.str() + ".includes"; }
-    void write(const std::string& path) const
+    // False when the file cannot be written.
+    bool write(const std::string& path) const
     {
         std::string text;
         for (const FileEntry* f : entered) {
@@ -1597,10 +1598,15 @@ struct IncludeLines {
         {
             llvm::raw_fd_ostream out(part, failed);
             if (failed)
-                return;
+                return false;
             out << text;
+            out.close();
+            if (out.has_error()) {
+                out.clear_error();
+                return false;
+            }
         }
-        llvm::sys::fs::rename(part, path);
+        return !llvm::sys::fs::rename(part, path);
     }
     void read(const std::string& path, FileManager& files)
     {
@@ -2232,7 +2238,11 @@ public:
                     FunctionRules(*m_results, instance, sound, instance->getPointOfInstantiation()).run();
         CompilerInstance& ci = m_suite.compiler();
         if (ci.getFrontendOpts().ProgramAction == frontend::GeneratePCH && !ci.getFrontendOpts().OutputFile.empty())
-            m_includeLines.write(IncludeLines::besidePch(ci.getFrontendOpts().OutputFile));
+            if (const std::string beside = IncludeLines::besidePch(ci.getFrontendOpts().OutputFile);
+                !m_includeLines.write(beside))
+                m_suite.error(ci.getSourceManager().getLocForStartOfFile(ci.getSourceManager().getMainFileID()),
+                    "cannot write " + beside + ", the #include lines this precompiled header met, which each compile "
+                    "that uses it needs to tell what its files reach");
         // Each product file compiled alone, judged where the compiler found
         // no other error.
         if (sound) {
