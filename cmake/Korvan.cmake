@@ -13,8 +13,12 @@ set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unuse
 # which): in a clang build every compile of the suite loads this plugin, and
 # a source that drops a result (on its own, tested by a statement or an empty
 # if, handed to a sink), stores one over before it is read on some path or
-# reads it on none, switches a warning off or keeps a helper's name that
-# another source of its batch keeps does not compile. The plugin is made as
+# reads it on none, switches a warning off, keeps a helper's name that
+# another source of its batch keeps, or uses what only the precompiled header
+# or a source before it in its batch brings in (a product file that would not
+# compile alone) does not compile. (The compile that makes a precompiled
+# header notes beside it, PCH.includes, the #include lines it met, for the
+# compiles that use it.) The plugin is made as
 # the build is configured (again when its source changes), with the
 # compiler's own headers (scripts/install-deps.sh installs them); the
 # warnings check below then finds it in every compile command. gcc builds

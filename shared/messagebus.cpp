@@ -5,6 +5,7 @@
 #include "shared/process.h"
 #include "shared/prompter.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>

@@ -7,7 +7,8 @@
 //   dropped    a call whose result says whether something worked, dropped:
 //              a result of bool or std::optional, or of a type of the
 //              suite's own (a struct, or an enum that says so with
-//              [[nodiscard]]; through an alias too), of a function of the
+//              [[nodiscard]]; through an alias too), or any result of a
+//              [[nodiscard]] function (an int, a text), of a function of the
 //              suite, a lambda, a std::function, a function object or a
 //              function pointer. Dropped is: a statement of its own
 //              (through a macro, a ternary or a comma alike); a statement
@@ -20,12 +21,14 @@
 //              cast to void is a drop said aloud (the source checks want
 //              its reason beside it).
 //   unread     such a result that says so in its type (bool,
-//              std::optional, a [[nodiscard]] type or function's) kept in a
-//              local variable, a structured binding, a member of this
-//              object or a place behind a reference, and on some path of
-//              the function's flow stored over before it is read (a loop's
-//              next pass too), or read on no path (FunctionRules says what
-//              counts as a read).
+//              std::optional, a [[nodiscard]] type) or its function's
+//              [[nodiscard]] (of any type) kept in a local variable, a
+//              structured binding, a member of this object, a place behind
+//              a reference or a member of an object one of them names
+//              (through a reference or a pointer too), by an assignment or
+//              by std::exchange, and on some path of the function's flow
+//              stored over before it is read (a loop's next pass too), or
+//              read on no path (FunctionRules says what counts as a read).
 //   batches    two sources of one batch (the product libraries compile
 //              their sources a few at a time as one) keeping a function or
 //              function template of one name to themselves (static, or in
@@ -39,6 +42,13 @@
 //              from korvan::outputFileName (shared/outputname.h), by the
 //              name's real extension; a count that is no extension is named
 //              (chop(suffix.size())).
+//   alone      each file of the product (a source, one of a batch, a header)
+//              compiles on its own: what it uses is declared in a file its
+//              own #include lines reach, not only in the precompiled header
+//              or in a source before it in its batch (an include, a
+//              using-directive or -declaration, a helper, a macro of that
+//              source). AloneUses says what counts as a use; Includes how
+//              the files a file reaches are known.
 //   warnings   the suite's warnings in effect in every line of its sources:
 //              no diagnostic pragma (#pragma or _Pragma, the library's
 //              macros too), no line of the suite taken for a system header
@@ -48,8 +58,8 @@
 //
 // The suite's files are those below the source folder (argument
 // "root=FOLDER") and outside the build folder ("build=FOLDER"); the rules of
-// results hold in the product's folders ("product=FOLDER,FOLDER", below the
-// source folder), the others in every file of the suite.
+// results and alone hold in the product's folders ("product=FOLDER,FOLDER",
+// below the source folder), the others in every file of the suite.
 #include "clang/AST/ASTConsumer.h"
 #include "clang/AST/ASTContext.h"
 #include "clang/AST/Attr.h"
@@ -61,8 +71,12 @@
 #include "clang/Basic/DiagnosticIDs.h"
 #include "clang/Basic/SourceManager.h"
 #include "clang/Frontend/CompilerInstance.h"
+#include "clang/Frontend/FrontendOptions.h"
+#include "clang/Lex/PreprocessorOptions.h"
 #include "clang/Frontend/FrontendPluginRegistry.h"
+#include "clang/Lex/HeaderSearch.h"
 #include "clang/Lex/Lexer.h"
+#include "clang/Lex/MacroInfo.h"
 #include "clang/Lex/PPCallbacks.h"
 #include "clang/Lex/Preprocessor.h"
 #include "llvm/ADT/BitVector.h"
@@ -71,12 +85,17 @@
 #include "llvm/ADT/MapVector.h"
 #include "llvm/ADT/SetVector.h"
 #include "llvm/ADT/StringMap.h"
+#include "llvm/Support/FileSystem.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/Path.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -288,17 +307,20 @@ public:
     ASTContext& context() const { return m_ctx; }
 
     // Whether the value of call says whether something worked and must be
-    // read: bool, std::optional or a type of the suite's own, of a function
-    // that is no library's named function.
+    // read: bool, std::optional or a type of the suite's own, or any value
+    // of a [[nodiscard]] function, of a function that is no library's named
+    // function.
     bool mustRead(const CallExpr* call) const
     {
         if (!call || call->isTypeDependent() || call->isValueDependent())
             return false;
         const FunctionDecl* f = call->getDirectCallee();
-        if (f && f->getReturnType()->isReferenceType())
-            return false;  // a reference for chaining (a stream, *this)
         if (f && !m_suite.ofSuite(f->getLocation()) && !isCallOperator(f))
             return false;  // a library's named function: its own contract
+        if (call->hasUnusedResultAttr(m_ctx))
+            return !call->getType()->isVoidType();
+        if (f && f->getReturnType()->isReferenceType())
+            return false;  // a reference for chaining (a stream, *this)
         return isResultType(call->getType());
     }
 
@@ -599,8 +621,11 @@ private:
 //
 // A place is a local variable or parameter, a structured binding (each
 // binding that says whether something worked, else the whole), a reference
-// (one that names a local variable or a member is that place), or a member
-// of this object. A store of a result is refused when on some path from it
+// (one that names a local variable or a member is that place), a member
+// of this object, or a member of an object one of those names (`s.ok`,
+// `p->ok`: one level down). A store is an assignment or std::exchange
+// (which reads the value it replaces where its own value goes on). A store
+// of a result is refused when on some path from it
 // the place is stored over before the value is read (a loop's next pass
 // too), or when no path from it reads the value. A path that leaves the
 // value unread (a branch or an early return that did not need it, the end
@@ -613,8 +638,18 @@ private:
 // function that never reads its parameter takes it; a cast to void is a
 // read said aloud; a name read anywhere in an expression is read by all of
 // it (`!a || !b` reads both). A local whose address is taken or that a
-// lambda holds by reference may be read through them: it is not judged.
+// lambda holds by reference may be read through them: it is not judged. A
+// member of an object lives on after the function unless the object is
+// the function's own (a local object, not a reference or a pointer); it is
+// read wherever its object is named other than to reach a member (handed
+// on, a function of its own called, a pointer to it set anew), and
+// wherever the same member of another object is read (the two may be one).
 class FunctionRules {
+    // A place: a variable, a binding or a member of this object (the
+    // declaration, no member), or a member of an object such a place names
+    // (that place's declaration, the member).
+    using PlaceKey = std::pair<const ValueDecl*, const FieldDecl*>;
+
 public:
     FunctionRules(const Results& results, const FunctionDecl* f, bool flow, SourceLocation instantiatedAt)
         : m_results(results), m_suite(results.suite()), m_ctx(results.context()), m_f(f), m_flow(flow),
@@ -664,7 +699,7 @@ private:
             for (const LambdaCapture& c : l->captures())
                 if (c.capturesVariable() && c.getCaptureKind() == LCK_ByRef)
                     if (const auto* v = llvm::dyn_cast<VarDecl>(c.getCapturedVar()))
-                        m_escaped.insert(v);
+                        m_escaped.insert({v, nullptr});
             for (const Expr* init : l->capture_inits())
                 walk(init);
             return;  // its body is a function of its own
@@ -705,7 +740,7 @@ private:
             else if (b->isAssignmentOp())
                 assigned(b->getLHS(), b->getRHS(), b->isCompoundAssignmentOp());
         } else if (const auto* u = llvm::dyn_cast<UnaryOperator>(s); u && u->getOpcode() == UO_AddrOf) {
-            if (const ValueDecl* p = placeOf(u->getSubExpr()))
+            if (const PlaceKey p = placeOf(u->getSubExpr()); p.first)
                 m_escaped.insert(p);
         } else if (const auto* d = llvm::dyn_cast<DeclStmt>(s)) {
             for (const Decl* x : d->decls())
@@ -717,6 +752,8 @@ private:
 
         if (const auto* o = llvm::dyn_cast<CXXOperatorCallExpr>(s); o && o->getOperator() == OO_Equal && o->getNumArgs() == 2)
             assigned(o->getArg(0), o->getArg(1), false);
+        if (const auto* call = llvm::dyn_cast<CallExpr>(s); call && isExchange(call))
+            assigned(call->getArg(0), call->getArg(1), false);
         if (const auto* call = llvm::dyn_cast<CallExpr>(s)) {
             const FunctionDecl* callee = call->getDirectCallee();
             const auto* method = llvm::dyn_cast_or_null<CXXMethodDecl>(callee);
@@ -732,6 +769,13 @@ private:
 
         for (const Stmt* child : s->children())
             walk(child);
+    }
+
+    // std::exchange(place, value): a store of value in place.
+    static bool isExchange(const CallExpr* call)
+    {
+        const FunctionDecl* f = call->getDirectCallee();
+        return f && f->isInStdNamespace() && f->getIdentifier() && f->getName() == "exchange" && call->getNumArgs() == 2;
     }
 
     // A statement whose value goes nowhere.
@@ -813,11 +857,18 @@ private:
         if (!callee)
             return;
         for (unsigned i = skip; i < count; ++i) {
-            if (i - skip >= callee->getNumParams()
-                || !m_results.isResultType(callee->getParamDecl(i - skip)->getType()))
+            if (i - skip >= callee->getNumParams())
                 continue;
             Leaves l;
             m_results.leaves(args[i], l);
+            // A parameter of a plain type (an int) takes what a
+            // [[nodiscard]] function gave as well, made here or kept.
+            if (!m_results.isResultType(callee->getParamDecl(i - skip)->getType())) {
+                const bool kept = std::any_of(l.names.begin(), l.names.end(),
+                    [this](const Expr* name) { return m_resultPlaces.count(placeOf(name)) != 0; });
+                if (l.calls.empty() && !kept)
+                    continue;
+            }
             if (l.calls.empty() && l.names.empty())
                 continue;
             if (const ParmVarDecl* p = m_results.dropsParameter(callee, i - skip))
@@ -828,8 +879,8 @@ private:
     void assigned(const Expr* lhs, const Expr* rhs, bool compound)
     {
         const Expr* target = lhs->IgnoreParenImpCasts();
-        const ValueDecl* p = placeOf(target);
-        if (!p)
+        const PlaceKey p = placeOf(target);
+        if (!p.first)
             return;
         if (!compound)
             m_storeTargets.insert(target);
@@ -847,23 +898,23 @@ private:
                 bool any = false;
                 for (const BindingDecl* b : d->bindings())
                     if (m_results.isOutcomeType(b->getType())) {
-                        m_resultPlaces.insert(b);
+                        m_resultPlaces.insert(PlaceKey{b, nullptr});
                         any = true;
                     }
                 if (!any)
-                    m_resultPlaces.insert(d);
+                    m_resultPlaces.insert(PlaceKey{d, nullptr});
             }
             return;
         }
         if (v->getType()->isReferenceType() && !isTemporary(v)) {
             // A reference that names a place is that place; one to
             // anything else may reach the places its initialiser names.
-            if (init && !aliased(v))
+            if (init && !aliased(v).first)
                 escapeAll(init);
             return;
         }
         if (v->hasLocalStorage() && init && m_results.resultOf(init))
-            m_resultPlaces.insert(v);
+            m_resultPlaces.insert(PlaceKey{v, nullptr});
     }
 
     void named(const Expr* e)
@@ -871,8 +922,12 @@ private:
         if (const auto* m = llvm::dyn_cast<MemberExpr>(e);
             m && llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
             m_fieldThis.insert(m->getBase()->IgnoreParenImpCasts());
-        if (const ValueDecl* p = placeOf(e))
-            m_names[p].push_back(e);
+        const PlaceKey p = placeOf(e);
+        if (!p.first)
+            return;
+        m_names[p].push_back(e);
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e->IgnoreParens()); m && p.second)
+            m_memberBases.insert(m->getBase()->IgnoreParenImpCasts());
     }
 
     void escapeAll(const Stmt* s)
@@ -880,7 +935,7 @@ private:
         if (!s)
             return;
         if (const auto* e = llvm::dyn_cast<Expr>(s))
-            if (const ValueDecl* p = placeOf(e))
+            if (const PlaceKey p = placeOf(e); p.first)
                 m_escaped.insert(p);
         for (const Stmt* child : s->children())
             escapeAll(child);
@@ -898,46 +953,60 @@ private:
     }
 
     // The place a local reference names, if it names one.
-    const ValueDecl* aliased(const VarDecl* v, unsigned depth = 0) const
+    PlaceKey aliased(const VarDecl* v, unsigned depth = 0) const
     {
         if (llvm::isa<ParmVarDecl>(v) || !v->getInit() || !v->hasLocalStorage() || depth > 8)
-            return nullptr;
+            return {};
         const Expr* init = v->getInit()->IgnoreParenImpCasts();
         if (!llvm::isa<DeclRefExpr>(init) && !llvm::isa<MemberExpr>(init))
-            return nullptr;
+            return {};
         return placeOf(init, depth + 1);
     }
 
-    // The place e names, if it names one.
-    const ValueDecl* placeOf(const Expr* e, unsigned depth = 0) const
+    // The place e names, if it names one: a local variable, parameter or
+    // binding, a member of this object, or a member of an object one of
+    // those names (through a reference or a pointer too).
+    PlaceKey placeOf(const Expr* e, unsigned depth = 0) const
     {
         e = e->IgnoreParens();
         if (const auto* r = llvm::dyn_cast<DeclRefExpr>(e)) {
             if (const auto* b = llvm::dyn_cast<BindingDecl>(r->getDecl()))
-                return b;
+                return {b, nullptr};
             const auto* v = llvm::dyn_cast<VarDecl>(r->getDecl());
             if (!v || !v->hasLocalStorage())
-                return nullptr;
+                return {};
             if (v->getType()->isReferenceType() && !isTemporary(v))
-                if (const ValueDecl* named = aliased(v, depth))
+                if (const PlaceKey named = aliased(v, depth); named.first)
                     return named;
-            return v;
+            return {v, nullptr};
         }
-        if (const auto* m = llvm::dyn_cast<MemberExpr>(e))
-            if (llvm::isa<FieldDecl>(m->getMemberDecl()) && llvm::isa<CXXThisExpr>(m->getBase()->IgnoreParenImpCasts()))
-                return m->getMemberDecl();
-        return nullptr;
+        if (const auto* m = llvm::dyn_cast<MemberExpr>(e)) {
+            const auto* field = llvm::dyn_cast<FieldDecl>(m->getMemberDecl());
+            if (!field)
+                return {};
+            const Expr* base = m->getBase()->IgnoreParenImpCasts();
+            if (llvm::isa<CXXThisExpr>(base))
+                return {field, nullptr};
+            if (depth < 8 && (llvm::isa<DeclRefExpr>(base) || llvm::isa<MemberExpr>(base)))
+                if (const PlaceKey object = placeOf(base, depth + 1); object.first && !object.second)
+                    return {object.first, field};
+        }
+        return {};
     }
 
     // Whether the function's end leaves the place (its own local value),
-    // rather than a place that lives on after it.
-    bool isOwn(const ValueDecl* p) const
+    // rather than a place that lives on after it: a member of this object,
+    // a place behind a reference, a member of an object behind a reference
+    // or a pointer.
+    bool isOwn(PlaceKey p) const
     {
-        if (llvm::isa<FieldDecl>(p))
+        if (llvm::isa<FieldDecl>(p.first))
             return false;
-        if (const auto* v = llvm::dyn_cast<VarDecl>(p); v && v->getType()->isReferenceType() && !isTemporary(v))
+        if (const auto* v = llvm::dyn_cast<VarDecl>(p.first); v && v->getType()->isReferenceType() && !isTemporary(v))
             return false;
-        return p->getParentFunctionOrMethod() == m_f;
+        if (p.second && p.first->getType()->isPointerType())
+            return false;
+        return p.first->getParentFunctionOrMethod() == m_f;
     }
 
     void instantiated() const
@@ -957,7 +1026,7 @@ private:
         const CallExpr* result;
     };
     struct Place {
-        const ValueDecl* decl;
+        PlaceKey key;
         bool own;
         int whole;  // the decomposition a binding is part of
     };
@@ -970,7 +1039,7 @@ private:
         bool operator!=(const State& o) const { return live != o.live || over != o.over; }
     };
 
-    int indexOf(const ValueDecl* p) const
+    int indexOf(PlaceKey p) const
     {
         const auto it = m_index.find(p);
         return it == m_index.end() ? -1 : int(it->second);
@@ -987,12 +1056,12 @@ private:
                     continue;
                 const CallExpr* result = v->getInit() ? m_results.resultOf(v->getInit()) : nullptr;
                 if (const auto* dd = llvm::dyn_cast<DecompositionDecl>(v)) {
-                    if (const int i = indexOf(dd); i >= 0)
+                    if (const int i = indexOf({dd, nullptr}); i >= 0)
                         out.push_back({Event::Declare, unsigned(i), s, result});
                     for (const BindingDecl* b : dd->bindings())
-                        if (const int i = indexOf(b); i >= 0)
+                        if (const int i = indexOf({b, nullptr}); i >= 0)
                             out.push_back({Event::Declare, unsigned(i), s, result});
-                } else if (const int i = indexOf(v); i >= 0) {
+                } else if (const int i = indexOf({v, nullptr}); i >= 0) {
                     const bool reference = v->getType()->isReferenceType() && !isTemporary(v);
                     out.push_back({reference ? Event::Rebind : Event::Declare, unsigned(i), s, reference ? nullptr : result});
                 }
@@ -1003,7 +1072,7 @@ private:
         if (!e)
             return;
         if (llvm::isa<DeclRefExpr>(e) || llvm::isa<MemberExpr>(e)) {
-            if (const ValueDecl* p = placeOf(e); p && isRead(e) && !m_wholeOf.count(e))
+            if (const PlaceKey p = placeOf(e); p.first && isRead(e) && !m_wholeOf.count(e))
                 if (const int i = indexOf(p); i >= 0) {
                     out.push_back({Event::Read, unsigned(i), s, nullptr});
                     if (m_places[i].whole >= 0)
@@ -1029,7 +1098,7 @@ private:
             rhs = o->getArg(1);
         }
         if (lhs) {
-            if (const ValueDecl* p = placeOf(lhs->IgnoreParenImpCasts()))
+            if (const PlaceKey p = placeOf(lhs->IgnoreParenImpCasts()); p.first)
                 if (const int i = indexOf(p); i >= 0) {
                     out.push_back({compound ? Event::Update : Event::Store, unsigned(i), s, m_results.resultOf(rhs)});
                     if (!m_statements.count(e))  // its value, the stored one, goes on: read
@@ -1038,6 +1107,17 @@ private:
             return;
         }
         if (const auto* call = llvm::dyn_cast<CallExpr>(e)) {
+            if (isExchange(call)) {
+                // The place's value goes on as the call's (read where that
+                // does), and the new one is stored in it.
+                if (const PlaceKey p = placeOf(call->getArg(0)->IgnoreParenImpCasts()); p.first)
+                    if (const int i = indexOf(p); i >= 0) {
+                        if (!m_statements.count(e))
+                            out.push_back({Event::Read, unsigned(i), s, nullptr});
+                        out.push_back({Event::Store, unsigned(i), s, m_results.resultOf(call->getArg(1))});
+                    }
+                return;
+            }
             const FunctionDecl* f = call->getDirectCallee();
             if (!f || Results::isCallOperator(f))
                 out.push_back({Event::ReadAll, 0, s, nullptr});
@@ -1084,9 +1164,9 @@ private:
 
     void flow()
     {
-        llvm::SmallVector<const ValueDecl*, 8> candidates;
-        for (const ValueDecl* p : m_resultPlaces)
-            if (!m_escaped.count(p))
+        llvm::SmallVector<PlaceKey, 8> candidates;
+        for (const PlaceKey& p : m_resultPlaces)
+            if (!m_escaped.count(p) && !m_escaped.count(PlaceKey{p.first, nullptr}))
                 candidates.push_back(p);
         if (candidates.empty())
             return;
@@ -1104,21 +1184,44 @@ private:
             for (const CFGElement& element : *b)
                 if (const auto s = element.getAs<CFGStmt>())
                     shown.insert(s->getStmt());
-        for (const ValueDecl* p : candidates) {
+        for (const PlaceKey& p : candidates) {
             bool whole = true;
             if (const auto it = m_names.find(p); it != m_names.end())
                 for (const Expr* name : it->second)
                     whole = whole && (!isRead(name) || shown.count(name));
+            if (p.second)
+                for (const Expr* name : objectNames(p))
+                    whole = whole && shown.count(name);
             if (!whole)
                 continue;
             m_index[p] = m_places.size();
             m_places.push_back({p, isOwn(p), -1});
         }
         for (Place& p : m_places)
-            if (const auto* b = llvm::dyn_cast<BindingDecl>(p.decl))
-                p.whole = indexOf(b->getDecomposedDecl());
+            if (const auto* b = llvm::dyn_cast<BindingDecl>(p.key.first))
+                p.whole = indexOf({b->getDecomposedDecl(), nullptr});
         if (!m_places.empty())
             judge(*cfg);
+    }
+
+    // What else may read the member place p: the names of its object that
+    // do not only reach one of its members, and the reads of the same
+    // member of other objects.
+    llvm::SmallVector<const Expr*, 8> objectNames(PlaceKey p) const
+    {
+        llvm::SmallVector<const Expr*, 8> out;
+        for (const auto& [key, names] : m_names) {
+            if (key == PlaceKey{p.first, nullptr}) {
+                for (const Expr* name : names)
+                    if (!m_memberBases.count(name))
+                        out.push_back(name);
+            } else if (key != p && (key.second == p.second || (key.first == p.second && !key.second))) {
+                for (const Expr* name : names)
+                    if (isRead(name))
+                        out.push_back(name);
+            }
+        }
+        return out;
     }
 
     void judge(const CFG& cfg)
@@ -1139,6 +1242,15 @@ private:
                             if (m_places[i].whole >= 0)
                                 readBy[it->second].push_back(unsigned(m_places[i].whole));
                         }
+        // A member of an object is read wherever the object is named other
+        // than to reach one of its members (handed on, a function of its
+        // own called, a pointer to it set anew), and wherever the same
+        // member of another object (which may be this one) is read.
+        for (unsigned i = 0; i < count; ++i)
+            if (m_places[i].key.second)
+                for (const Expr* name : objectNames(m_places[i].key))
+                    if (const auto it = m_wholeOf.find(name); it != m_wholeOf.end())
+                        readBy[it->second].push_back(i);
         std::vector<std::vector<Event>> evs(blocks);
         for (const CFGBlock* b : cfg) {
             llvm::SmallPtrSet<const Expr*, 8> started;
@@ -1256,10 +1368,12 @@ private:
                 return;  // (a path the search did not find again)
         }
 
-        std::string name = place.decl->getNameAsString();
-        if (llvm::isa<FieldDecl>(place.decl))
+        std::string name = place.key.first->getNameAsString();
+        if (place.key.second)
+            name = "the member " + place.key.second->getNameAsString() + " of " + name;
+        else if (llvm::isa<FieldDecl>(place.key.first))
             name = "the member " + name;
-        else if (const auto* d = llvm::dyn_cast<DecompositionDecl>(place.decl)) {
+        else if (const auto* d = llvm::dyn_cast<DecompositionDecl>(place.key.first)) {
             name = "the binding [";
             for (const BindingDecl* b : d->bindings())
                 name += (name.back() == '[' ? "" : ", ") + b->getNameAsString();
@@ -1281,7 +1395,7 @@ private:
             return;
         if (over && over != store.at)
             m_suite.note(storeLocation({Event::Store, store.place, over, nullptr}), "stored over here");
-        if (const auto it = m_names.find(place.decl); it != m_names.end())
+        if (const auto it = m_names.find(place.key); it != m_names.end())
             for (const Expr* n : it->second)
                 if (const auto why = m_notRead.find(n); why != m_notRead.end())
                     m_suite.note(n->getExprLoc(),
@@ -1306,17 +1420,18 @@ private:
     bool m_flow;
     SourceLocation m_instantiatedAt;
 
-    llvm::SetVector<const ValueDecl*> m_resultPlaces;  // places a result is stored in
-    llvm::SmallPtrSet<const ValueDecl*, 8> m_escaped;
+    llvm::SetVector<PlaceKey> m_resultPlaces;  // places a result is stored in
+    llvm::DenseSet<PlaceKey> m_escaped;
     llvm::SmallPtrSet<const Expr*, 16> m_storeTargets;
     llvm::DenseMap<const Expr*, NotRead> m_notRead;
     llvm::SmallPtrSet<const Expr*, 16> m_fieldThis;  // this, where it only reaches a member
-    llvm::MapVector<const ValueDecl*, llvm::SmallVector<const Expr*, 4>> m_names;
+    llvm::MapVector<PlaceKey, llvm::SmallVector<const Expr*, 4>> m_names;
+    llvm::SmallPtrSet<const Expr*, 16> m_memberBases;  // what names an object where only its member place is named
     const Expr* m_whole = nullptr;
     llvm::DenseMap<const Expr*, const Expr*> m_wholeOf;  // each expression's whole
     llvm::SmallPtrSet<const Expr*, 16> m_statements;      // expressions whose value goes nowhere
 
-    llvm::DenseMap<const ValueDecl*, unsigned> m_index;
+    llvm::DenseMap<PlaceKey, unsigned> m_index;
     std::vector<Place> m_places;
 };
 
@@ -1455,11 +1570,638 @@ private:
     llvm::SetVector<const FunctionTemplateDecl*> m_templates;
 };
 
+// --- alone: each product source compiles on its own -----------------------------
+
+// The #include lines the compiler met: for each file it entered, the files
+// its lines included (one already in, skipped, too).
+struct IncludeLines {
+    llvm::DenseSet<const FileEntry*> entered;
+    llvm::DenseMap<const FileEntry*, std::vector<const FileEntry*>> lines;
+
+    // A precompiled header's, kept beside it ("PCH.includes": "FILE" for a
+    // file entered, "FILE<TAB>INCLUDED" for a line) by the compile that
+    // made it, and read by each compile that uses it.
+    static std::string besidePch(llvm::StringRef pch) { return pch.str() + ".includes"; }
+    // False when the file cannot be written.
+    bool write(const std::string& path) const
+    {
+        std::string text;
+        for (const FileEntry* f : entered) {
+            const llvm::StringRef from = f->tryGetRealPathName();
+            text += from.str() + "\n";
+            if (const auto it = lines.find(f); it != lines.end())
+                for (const FileEntry* to : it->second)
+                    text += from.str() + "\t" + to->tryGetRealPathName().str() + "\n";
+        }
+        const std::string part = path + ".part";
+        std::error_code failed;
+        {
+            llvm::raw_fd_ostream out(part, failed);
+            if (failed)
+                return false;
+            out << text;
+            out.close();
+            if (out.has_error()) {
+                out.clear_error();
+                return false;
+            }
+        }
+        return !llvm::sys::fs::rename(part, path);
+    }
+    void read(const std::string& path, FileManager& files)
+    {
+        const llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer = llvm::MemoryBuffer::getFile(path);
+        if (!buffer)
+            return;
+        for (llvm::StringRef text = (*buffer)->getBuffer(); !text.empty();) {
+            llvm::StringRef line;
+            std::tie(line, text) = text.split('\n');
+            const auto [from, to] = line.split('\t');
+            const llvm::ErrorOr<const FileEntry*> f = files.getFile(from);
+            if (!f)
+                continue;
+            if (to.empty()) {
+                entered.insert(*f);
+                lines.try_emplace(*f);
+            } else if (const llvm::ErrorOr<const FileEntry*> t = files.getFile(to)) {
+                lines[*f].push_back(*t);
+            }
+        }
+    }
+};
+
+class IncludesSeen : public PPCallbacks {
+public:
+    IncludesSeen(const SourceManager& sm, IncludeLines& seen) : m_sm(sm), m_seen(seen) {}
+
+    void FileChanged(SourceLocation loc, FileChangeReason reason, SrcMgr::CharacteristicKind, FileID) override
+    {
+        if (reason == EnterFile)
+            if (const FileEntry* f = m_sm.getFileEntryForID(m_sm.getFileID(loc)))
+                m_seen.entered.insert(f);
+    }
+    void InclusionDirective(SourceLocation hash, const Token&, StringRef, bool, CharSourceRange, const FileEntry* file,
+        StringRef, StringRef, const Module*, SrcMgr::CharacteristicKind) override
+    {
+        if (const FileEntry* from = m_sm.getFileEntryForID(m_sm.getFileID(m_sm.getExpansionLoc(hash))); from && file)
+            m_seen.lines[from].push_back(file);
+    }
+
+private:
+    const SourceManager& m_sm;
+    IncludeLines& m_seen;
+};
+
+// The files each file includes, and the files a file reaches through them:
+// as the compiler met its #include lines, in this compile or in the one
+// that made its precompiled header; a file met in neither, by the #include
+// lines of its text, found as the compiler finds them (the includer's
+// folder for a quoted name, then the search folders), every line whatever
+// #if it stands under, an #include_next every file of its name in the
+// search folders.
+class Includes {
+public:
+    Includes(const Suite& suite, Preprocessor& pp, const IncludeLines& here, const IncludeLines& pch)
+        : m_suite(suite), m_pp(pp), m_here(here), m_pch(pch)
+    {
+    }
+
+    const llvm::DenseSet<const FileEntry*>& reached(const FileEntry* from)
+    {
+        std::unique_ptr<llvm::DenseSet<const FileEntry*>>& known = m_reached[from];
+        if (known)
+            return *known;
+        known = std::make_unique<llvm::DenseSet<const FileEntry*>>();
+        std::vector<const FileEntry*> todo{from};
+        known->insert(from);
+        while (!todo.empty()) {
+            const FileEntry* f = todo.back();
+            todo.pop_back();
+            for (const FileEntry* next : direct(f))
+                if (known->insert(next).second)
+                    todo.push_back(next);
+        }
+        return *known;
+    }
+
+private:
+    const std::vector<const FileEntry*>& direct(const FileEntry* f)
+    {
+        const auto [it, added] = m_direct.try_emplace(f);
+        if (!added)
+            return it->second;
+        // (A file whose guard does not hold all of it is entered again each
+        // time it is included, where the lines its guard holds are skipped:
+        // its lines are those of every time it was met.)
+        bool met = false;
+        std::vector<const FileEntry*> out;
+        for (const IncludeLines* seen : {&m_here, &m_pch})
+            if (seen->entered.count(f)) {
+                met = true;
+                if (const auto lines = seen->lines.find(f); lines != seen->lines.end())
+                    for (const FileEntry* to : lines->second)
+                        if (std::find(out.begin(), out.end(), to) == out.end())
+                            out.push_back(to);
+            }
+        if (met)
+            return m_direct[f] = std::move(out);
+        if (const llvm::Optional<llvm::MemoryBufferRef> buffer = m_suite.sources().getMemoryBufferForFileOrNone(f)) {
+            for (llvm::StringRef text = buffer->getBuffer(); !text.empty();) {
+                llvm::StringRef line;
+                std::tie(line, text) = text.split('\n');
+                line = line.ltrim(" \t");
+                if (!line.consume_front("#"))
+                    continue;
+                line = line.ltrim(" \t");
+                bool next = false;
+                if (line.consume_front("include_next"))
+                    next = true;
+                else if (!line.consume_front("include") && !line.consume_front("import"))
+                    continue;
+                line = line.ltrim(" \t");
+                const bool angled = line.consume_front("<");
+                if (!angled && !line.consume_front("\""))
+                    continue;
+                const std::size_t end = line.find(angled ? '>' : '"');
+                if (end != llvm::StringRef::npos)
+                    find(line.take_front(end), angled, next, f, out);
+            }
+        }
+        return m_direct[f] = std::move(out);
+    }
+
+    void find(llvm::StringRef name, bool angled, bool next, const FileEntry* includer,
+        std::vector<const FileEntry*>& out) const
+    {
+        FileManager& files = m_suite.sources().getFileManager();
+        const auto in = [&](llvm::StringRef folder) {
+            llvm::SmallString<256> path(folder);
+            llvm::sys::path::append(path, name);
+            const llvm::ErrorOr<const FileEntry*> file = files.getFile(path);
+            if (!file || *file == includer)
+                return false;
+            out.push_back(*file);
+            return true;
+        };
+        if (!angled && !next && includer->getDir() && in(includer->getDir()->getName()))
+            return;
+        const HeaderSearch& search = m_pp.getHeaderSearchInfo();
+        for (auto d = angled ? search.angled_dir_begin() : search.search_dir_begin(); d != search.search_dir_end(); ++d)
+            if (d->isNormalDir() && in(d->getDir()->getName()) && !next)
+                return;
+    }
+
+    const Suite& m_suite;
+    Preprocessor& m_pp;
+    const IncludeLines& m_here;
+    const IncludeLines& m_pch;
+    llvm::DenseMap<const FileEntry*, std::vector<const FileEntry*>> m_direct;
+    llvm::DenseMap<const FileEntry*, std::unique_ptr<llvm::DenseSet<const FileEntry*>>> m_reached;
+};
+
+// The macros a product file uses, each with every definition it has had.
+class MacrosUsed : public PPCallbacks {
+public:
+    struct Use {
+        SourceLocation at;
+        std::string name;
+        llvm::SmallVector<SourceLocation, 2> definitions;
+    };
+
+    MacrosUsed(const Suite& suite, std::vector<Use>& uses) : m_suite(suite), m_uses(uses) {}
+
+    void MacroExpands(const Token& name, const MacroDefinition& macro, SourceRange, const MacroArgs*) override
+    {
+        const MacroInfo* info = macro.getMacroInfo();
+        if (!info || info->isBuiltinMacro() || !m_suite.ofProduct(name.getLocation()))
+            return;
+        Use use{name.getLocation(), name.getIdentifierInfo() ? name.getIdentifierInfo()->getName().str() : "", {}};
+        for (const MacroDirective* d = macro.getLocalDirective(); d; d = d->getPrevious())
+            if (const auto* def = llvm::dyn_cast<DefMacroDirective>(d))
+                use.definitions.push_back(def->getInfo()->getDefinitionLoc());
+        if (use.definitions.empty())
+            use.definitions.push_back(info->getDefinitionLoc());
+        m_uses.push_back(std::move(use));
+    }
+
+private:
+    const Suite& m_suite;
+    std::vector<Use>& m_uses;
+};
+
+// What each product file (a source, one of a batch, a header) uses must be
+// declared in a file it reaches through its own #include lines: the build
+// compiles the product's libraries a few sources at a time as one, behind
+// a precompiled header, where a name a source never includes may come from
+// the header or from a source before it in its batch (an include, a
+// using-directive, a helper, a macro of its own); compiled alone, another
+// way or by another compiler, it does not compile. Uses are the
+// declarations the file's code names (a function, a variable, an
+// enumerator, a type, a template, a member, a constructor a value is made
+// with, a using-declaration a name was found through), the definitions of
+// the classes it needs whole (a value of one kept, made, returned or
+// deleted, its size, a base, a cast between base and derived), the
+// namespaces it finds names in unqualified (a using-directive for them) and
+// the macros it expands.
+class AloneUses : public RecursiveASTVisitor<AloneUses> {
+public:
+    AloneUses(const Suite& suite, Includes& includes) : m_suite(suite), m_includes(includes) {}
+
+    bool shouldVisitImplicitCode() const { return true; }
+    bool shouldVisitLambdaBodies() const { return true; }
+
+    // A declaration of the file's own, in the namespace that holds it.
+    void traverseTop(Decl* d)
+    {
+        m_context = d->getDeclContext();
+        TraverseDecl(d);
+    }
+
+    bool TraverseDecl(Decl* d)
+    {
+        // (The functions the compiler declares itself, a class's implicit
+        // members, are made where the class is: the class's own uses are
+        // judged. A lambda's class holds the lambda's body, a range for's
+        // implicit variables its range.)
+        const auto* r = llvm::dyn_cast_or_null<CXXRecordDecl>(d);
+        if (!d || (d->isImplicit() && (llvm::isa<FunctionDecl>(d) || (r && !r->isLambda()))))
+            return true;
+        const DeclContext* outer = m_context;
+        if (const auto* dc = llvm::dyn_cast<DeclContext>(d))
+            m_context = dc;
+        const bool result = RecursiveASTVisitor::TraverseDecl(d);
+        m_context = outer;
+        return result;
+    }
+
+    // The first component of a qualified name is found unqualified; the
+    // types after it are found in what comes before them.
+    bool TraverseNestedNameSpecifierLoc(NestedNameSpecifierLoc q)
+    {
+        for (NestedNameSpecifierLoc c = q; c; c = c.getPrefix()) {
+            const NestedNameSpecifier* s = c.getNestedNameSpecifier();
+            if (c.getPrefix()) {
+                if (s->getAsType())
+                    m_qualified.insert(c.getTypeLoc().getBeginLoc().getRawEncoding());
+                continue;
+            }
+            if (const NamespaceAliasDecl* alias = s->getAsNamespaceAlias()) {
+                need(c.getLocalBeginLoc(), alias, false);
+                unqualified(c.getLocalBeginLoc(), alias);
+            } else if (const NamespaceDecl* ns = s->getAsNamespace()) {
+                need(c.getLocalBeginLoc(), ns, false);
+                unqualified(c.getLocalBeginLoc(), ns);
+            }
+        }
+        return RecursiveASTVisitor::TraverseNestedNameSpecifierLoc(q);
+    }
+
+    // A default argument or member initialiser is judged where it is
+    // written, not where it is used.
+    bool TraverseCXXDefaultArgExpr(CXXDefaultArgExpr*) { return true; }
+    bool TraverseCXXDefaultInitExpr(CXXDefaultInitExpr*) { return true; }
+
+    bool VisitUsingDecl(UsingDecl* u)
+    {
+        for (const UsingShadowDecl* shadow : u->shadows())
+            m_usings.push_back(shadow);
+        return true;
+    }
+
+    bool VisitUsingDirectiveDecl(UsingDirectiveDecl* d)
+    {
+        need(d->getLocation(), d->getNominatedNamespace(), false);
+        m_directives.push_back(d);
+        return true;
+    }
+
+    bool VisitCallExpr(CallExpr* call)
+    {
+        if (call->usesADL())
+            if (const auto* r = llvm::dyn_cast<DeclRefExpr>(call->getCallee()->IgnoreParenImpCasts()))
+                m_adl.insert(r);
+        if (call->isPRValue())
+            whole(call->getExprLoc(), call->getType());
+        return true;
+    }
+    bool VisitDeclRefExpr(DeclRefExpr* e)
+    {
+        const ValueDecl* d = e->getDecl();
+        if (d->getParentFunctionOrMethod() || llvm::isa<NonTypeTemplateParmDecl>(d))
+            return true;  // the function's own
+        need(e->getLocation(), d, false);
+        if (llvm::isa<UsingShadowDecl>(e->getFoundDecl()) || (!e->hasQualifier() && !m_adl.count(e)))
+            unqualified(e->getLocation(), d);
+        return true;
+    }
+    bool VisitMemberExpr(MemberExpr* e)
+    {
+        need(e->getMemberLoc(), e->getMemberDecl(), false);
+        return true;
+    }
+    bool VisitCXXConstructExpr(CXXConstructExpr* e)
+    {
+        need(e->getLocation(), e->getConstructor(), false);
+        return true;
+    }
+    bool VisitCXXNewExpr(CXXNewExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getAllocatedType());
+        if (const FunctionDecl* f = e->getOperatorNew(); f && !f->isImplicit())
+            need(e->getBeginLoc(), f, false);
+        return true;
+    }
+    bool VisitCXXDeleteExpr(CXXDeleteExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getDestroyedType());
+        return true;
+    }
+    bool VisitCastExpr(CastExpr* e)
+    {
+        switch (e->getCastKind()) {
+        case CK_DerivedToBase:
+        case CK_UncheckedDerivedToBase:
+        case CK_BaseToDerived: {
+            QualType from = e->getSubExpr()->getType();
+            if (from->isPointerType())
+                from = from->getPointeeType();
+            whole(e->getExprLoc(), from);
+            QualType to = e->getType();
+            if (to->isPointerType())
+                to = to->getPointeeType();
+            whole(e->getExprLoc(), to);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+    bool VisitUnaryExprOrTypeTraitExpr(UnaryExprOrTypeTraitExpr* e)
+    {
+        if (e->getKind() == UETT_SizeOf || e->getKind() == UETT_AlignOf)
+            whole(e->getBeginLoc(), e->getTypeOfArgument());
+        return true;
+    }
+    bool VisitCXXStdInitializerListExpr(CXXStdInitializerListExpr* e)
+    {
+        whole(e->getBeginLoc(), e->getType());
+        return true;
+    }
+    bool VisitVarDecl(VarDecl* v)
+    {
+        if (const auto* p = llvm::dyn_cast<ParmVarDecl>(v)) {
+            const auto* f = llvm::dyn_cast_or_null<FunctionDecl>(p->getDeclContext());
+            if (f && f->doesThisDeclarationHaveABody())
+                whole(p->getLocation(), p->getType());
+            return true;
+        }
+        if (!llvm::isa<DecompositionDecl>(v) && v->isThisDeclarationADefinition() != VarDecl::DeclarationOnly)
+            whole(v->getLocation(), v->getType());
+        return true;
+    }
+    bool VisitFieldDecl(FieldDecl* f)
+    {
+        whole(f->getLocation(), f->getType());
+        return true;
+    }
+    bool VisitFunctionDecl(FunctionDecl* f)
+    {
+        if (f->doesThisDeclarationHaveABody() && !llvm::isa<CXXConstructorDecl>(f) && !llvm::isa<CXXDestructorDecl>(f))
+            whole(f->getLocation(), f->getReturnType());
+        return true;
+    }
+    bool VisitCXXRecordDecl(CXXRecordDecl* r)
+    {
+        if (r->isThisDeclarationADefinition())
+            for (const CXXBaseSpecifier& base : r->bases())
+                whole(base.getBeginLoc(), base.getType());
+        return true;
+    }
+
+    bool VisitElaboratedTypeLoc(ElaboratedTypeLoc t)
+    {
+        const ElaboratedTypeKeyword keyword = t.getTypePtr()->getKeyword();
+        if (t.getQualifierLoc())
+            m_qualified.insert(t.getNamedTypeLoc().getBeginLoc().getRawEncoding());
+        else if (keyword == ETK_Class || keyword == ETK_Struct || keyword == ETK_Union || keyword == ETK_Interface)
+            m_declaring.insert(t.getNamedTypeLoc().getBeginLoc().getRawEncoding());
+        return true;
+    }
+    bool VisitTagTypeLoc(TagTypeLoc t)
+    {
+        // (`class X` unqualified declares X where no X is found: no use.)
+        if (!m_declaring.count(t.getBeginLoc().getRawEncoding()))
+            named(t.getNameLoc(), t.getDecl(), t.getBeginLoc());
+        return true;
+    }
+    bool VisitTypedefTypeLoc(TypedefTypeLoc t)
+    {
+        named(t.getNameLoc(), t.getTypedefNameDecl(), t.getBeginLoc());
+        return true;
+    }
+    bool VisitTemplateSpecializationTypeLoc(TemplateSpecializationTypeLoc t)
+    {
+        if (const TemplateDecl* d = t.getTypePtr()->getTemplateName().getAsTemplateDecl())
+            named(t.getTemplateNameLoc(), d, t.getBeginLoc());
+        return true;
+    }
+    bool VisitUsingTypeLoc(UsingTypeLoc t)
+    {
+        if (const NamedDecl* target = t.getFoundDecl()->getTargetDecl()) {
+            need(t.getNameLoc(), target, false);
+            unqualified(t.getNameLoc(), target);
+        }
+        return true;
+    }
+
+    // What the macros used need: one of their definitions.
+    void macros(const std::vector<MacrosUsed::Use>& uses)
+    {
+        for (const MacrosUsed::Use& use : uses) {
+            const FileEntry* file = productFile(use.at);
+            if (!file)
+                continue;
+            const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(file);
+            if (std::none_of(use.definitions.begin(), use.definitions.end(),
+                    [&](SourceLocation d) { return in(d, seen); }))
+                tell(use.at, file, "the macro " + use.name, use.definitions.front(), "defined");
+        }
+    }
+
+    // The names found unqualified outside the namespace that holds them: a
+    // using-directive for the namespace or a using-declaration of the name,
+    // in reach.
+    void namespaces()
+    {
+        for (const Unqualified& u : m_unqualified) {
+            const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(u.file);
+            const bool directed = std::any_of(m_directives.begin(), m_directives.end(), [&](const UsingDirectiveDecl* d) {
+                const NamespaceDecl* nominated = d->getNominatedNamespace();
+                return nominated && nominated->getPrimaryContext() == u.in->getPrimaryContext() && in(d->getLocation(), seen);
+            });
+            const bool declared = std::any_of(m_usings.begin(), m_usings.end(), [&](const UsingShadowDecl* s) {
+                return entity(s->getTargetDecl()) == entity(u.decl) && in(s->getLocation(), seen);
+            });
+            if (!directed && !declared)
+                tell(u.at, u.file, u.decl->getQualifiedNameAsString() + ", found here outside its namespace,", u.through,
+                    "let in by a using-declaration or -directive");
+        }
+    }
+
+private:
+    struct Unqualified {
+        SourceLocation at;
+        const FileEntry* file;
+        const NamedDecl* decl;
+        const NamespaceDecl* in;
+        SourceLocation through;  // a using-declaration or -directive that lets it in
+    };
+
+    // A product file's real file, where a location's text stands (after
+    // macros: where they were used).
+    const FileEntry* productFile(SourceLocation at) const
+    {
+        if (at.isInvalid() || !m_suite.ofProduct(at))
+            return nullptr;
+        const SourceManager& sm = m_suite.sources();
+        return sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(at)));
+    }
+
+    // Whether a declaration's place is in what a file reaches (a place of
+    // no file, the compiler's own or the command line's, always is).
+    bool in(SourceLocation at, const llvm::DenseSet<const FileEntry*>& seen) const
+    {
+        if (at.isInvalid())
+            return true;
+        const SourceManager& sm = m_suite.sources();
+        const FileEntry* f = sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(at)));
+        return !f || seen.count(f);
+    }
+
+    // A type's class (through arrays, not references or pointers) needed
+    // whole: its definition in reach.
+    void whole(SourceLocation at, QualType type)
+    {
+        if (type.isNull() || type->isDependentType() || type->isReferenceType())
+            return;
+        const Type* t = type->getBaseElementTypeUnsafe();
+        if (const auto* tag = t->getAsTagDecl())
+            need(at, tag, true);
+    }
+
+    void named(SourceLocation at, const NamedDecl* d, SourceLocation begin)
+    {
+        need(at, d, false);
+        if (!m_qualified.count(begin.getRawEncoding()))
+            unqualified(at, d);
+    }
+
+    // A declaration used at `at`: one of its declarations (its definition,
+    // for a class needed whole) in reach of the file at stands in.
+    void need(SourceLocation at, const Decl* d, bool definition)
+    {
+        const FileEntry* file = productFile(at);
+        if (!file || !d)
+            return;
+        const llvm::DenseSet<const FileEntry*>& seen = m_includes.reached(file);
+        if (definition) {
+            const auto* tag = llvm::dyn_cast<TagDecl>(d);
+            if (const auto* r = llvm::dyn_cast<CXXRecordDecl>(d))
+                if (const CXXRecordDecl* pattern = r->getTemplateInstantiationPattern())
+                    tag = pattern;
+            const TagDecl* def = tag ? tag->getDefinition() : nullptr;
+            if (!def || in(def->getLocation(), seen))
+                return;
+            tell(at, file, "the class " + def->getQualifiedNameAsString() + ", needed whole here,", def->getLocation(),
+                "defined");
+            return;
+        }
+        if (const auto* f = llvm::dyn_cast<FunctionDecl>(d))
+            if (const FunctionDecl* pattern = f->getTemplateInstantiationPattern())
+                d = pattern;
+        for (const Decl* r : d->redecls())
+            if (in(r->getLocation(), seen) || r->isImplicit())
+                return;
+        const auto* n = llvm::dyn_cast<NamedDecl>(d);
+        tell(at, file, n ? n->getQualifiedNameAsString() : std::string("a declaration"), d->getLocation(), "declared");
+    }
+
+    // What a using-declaration names for d: a function template for its
+    // instance.
+    static const Decl* entity(const NamedDecl* d)
+    {
+        if (const auto* f = llvm::dyn_cast<FunctionDecl>(d))
+            if (const FunctionTemplateDecl* t = f->getPrimaryTemplate())
+                return t->getCanonicalDecl();
+        return d->getCanonicalDecl();
+    }
+
+    // A name found unqualified (or through a using-declaration), in a
+    // namespace of the suite that does not enclose where it is used.
+    void unqualified(SourceLocation at, const NamedDecl* d)
+    {
+        const FileEntry* file = productFile(at);
+        if (!file || !m_context)
+            return;
+        if (const auto* shadow = llvm::dyn_cast<UsingShadowDecl>(d))
+            d = shadow->getTargetDecl();
+        const DeclContext* home = d->getDeclContext();
+        while (home && (home->isTransparentContext() || home->isInlineNamespace()
+                           || (llvm::isa<NamespaceDecl>(home) && llvm::cast<NamespaceDecl>(home)->isAnonymousNamespace())))
+            home = home->getParent();
+        const auto* ns = llvm::dyn_cast_or_null<NamespaceDecl>(home);
+        if (!ns || !m_suite.ofSuite(ns->getLocation()) || ns->Encloses(m_context))
+            return;
+        SourceLocation through;
+        for (const UsingDirectiveDecl* u : m_directives)
+            if (const NamespaceDecl* nominated = u->getNominatedNamespace();
+                nominated && nominated->getPrimaryContext() == ns->getPrimaryContext())
+                through = u->getLocation();
+        for (const UsingShadowDecl* s : m_usings)
+            if (entity(s->getTargetDecl()) == entity(d))
+                through = s->getLocation();
+        m_unqualified.push_back({at, file, d, ns, through});
+    }
+
+    // Once for a file and the file it lacks.
+    void tell(SourceLocation at, const FileEntry* file, const std::string& what, SourceLocation where, const char* verb)
+    {
+        const SourceManager& sm = m_suite.sources();
+        const FileEntry* lacked = where.isValid() ? sm.getFileEntryForID(sm.getFileID(sm.getExpansionLoc(where))) : nullptr;
+        if (!m_told.insert({file, lacked}).second)
+            return;
+        const std::string name = file->tryGetRealPathName().empty() ? file->getName().str() : file->tryGetRealPathName().str();
+        m_suite.error(at,
+            what + " is " + verb + " " + (lacked ? "in " + m_suite.fileOf(where).str() : std::string("elsewhere"))
+                + ", which " + llvm::sys::path::filename(name).str()
+                + " does not reach through its own #include lines: it compiles only behind the precompiled header or "
+                  "after another source of its batch; include what it uses");
+        if (where.isValid())
+            m_suite.note(where, std::string("here"));
+    }
+
+    const Suite& m_suite;
+    Includes& m_includes;
+    const DeclContext* m_context = nullptr;
+    llvm::DenseSet<unsigned> m_qualified;  // the begin of each type written after a qualifier
+    llvm::DenseSet<unsigned> m_declaring;  // ... after class, struct or union alone
+    llvm::SmallPtrSet<const DeclRefExpr*, 16> m_adl;    // the callees found by argument-dependent lookup
+    std::vector<const UsingDirectiveDecl*> m_directives;
+    std::vector<const UsingShadowDecl*> m_usings;
+    std::vector<Unqualified> m_unqualified;
+    std::set<std::pair<const FileEntry*, const FileEntry*>> m_told;
+};
+
 class Consumer : public ASTConsumer {
 public:
     Consumer(CompilerInstance& ci, Folders folders) : m_suite(ci, std::move(folders))
     {
         ci.getPreprocessor().addPPCallbacks(std::make_unique<WarningsHeld>(m_suite, ci.getPreprocessor()));
+        ci.getPreprocessor().addPPCallbacks(std::make_unique<MacrosUsed>(m_suite, m_macros));
+        ci.getPreprocessor().addPPCallbacks(std::make_unique<IncludesSeen>(ci.getSourceManager(), m_includeLines));
+        if (const std::string& pch = ci.getPreprocessorOpts().ImplicitPCHInclude; !pch.empty())
+            m_pchLines.read(IncludeLines::besidePch(pch), ci.getFileManager());
     }
 
     void Initialize(ASTContext& ctx) override
@@ -1494,6 +2236,23 @@ public:
                 if (instance->getTemplateSpecializationKind() == TSK_ImplicitInstantiation && instance->getBody()
                     && !instance->isDependentContext())
                     FunctionRules(*m_results, instance, sound, instance->getPointOfInstantiation()).run();
+        CompilerInstance& ci = m_suite.compiler();
+        if (ci.getFrontendOpts().ProgramAction == frontend::GeneratePCH && !ci.getFrontendOpts().OutputFile.empty())
+            if (const std::string beside = IncludeLines::besidePch(ci.getFrontendOpts().OutputFile);
+                !m_includeLines.write(beside))
+                m_suite.error(ci.getSourceManager().getLocForStartOfFile(ci.getSourceManager().getMainFileID()),
+                    "cannot write " + beside + ", the #include lines this precompiled header met, which each compile "
+                    "that uses it needs to tell what its files reach");
+        // Each product file compiled alone, judged where the compiler found
+        // no other error.
+        if (sound) {
+            Includes includes(m_suite, ci.getPreprocessor(), m_includeLines, m_pchLines);
+            AloneUses alone(m_suite, includes);
+            for (Decl* d : m_product)
+                alone.traverseTop(d);
+            alone.macros(m_macros);
+            alone.namespaces();
+        }
     }
 
 private:
@@ -1508,9 +2267,18 @@ private:
             return;
         }
         m_visitor->TraverseDecl(d);
+        // (A template's instance, which the compiler hands on too, is judged
+        // as its template.)
+        const auto* f = llvm::dyn_cast<FunctionDecl>(d);
+        if (m_suite.ofProduct(d->getLocation()) && !(f && f->isTemplateInstantiation()))
+            m_product.push_back(d);
     }
 
     Suite m_suite;
+    std::vector<MacrosUsed::Use> m_macros;
+    IncludeLines m_includeLines;  // this compile's
+    IncludeLines m_pchLines;      // its precompiled header's
+    std::vector<Decl*> m_product;  // the product's declarations this compile parsed, outside namespaces
     std::unique_ptr<Visitor> m_visitor;
     std::unique_ptr<Results> m_results;
 };

@@ -50,7 +50,7 @@ bool SelectedMaskFile::differs() const
 
 std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read)
 {
-    const TreeNode* chip = state.selectedchipnode;
+    const korvan::TreeNode* chip = state.selectedchipnode;
     bool ok = false;
     const int chipType = state.chiptype.trimmed().toInt(&ok, 10);
     // A refused option tree (missing, damaged, not the selection tree's) is

@@ -24,7 +24,9 @@ cat > "$suite/shared/decls.h" <<'EOF'
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 [[nodiscard]] bool save(int);
+[[nodiscard]] int count(int);
 bool open(int);
 struct Reading { int value; };
 Reading readOnce();
@@ -37,6 +39,8 @@ enum class [[nodiscard]] Outcome { Done, Failed };
 Outcome run();
 struct Chain { Chain& add(int); };
 struct [[nodiscard]] Loaded { bool ok; int count; };
+struct State { bool ok = false; void refresh(); };
+void report(const State&);
 Loaded load(int);
 void tell();
 template <class T> void sink(T) {}
@@ -197,12 +201,23 @@ a structured binding never read|$never|auto [ok, n] = load(1); if (n) return;
 a structured binding of a loop's pass never read|$never|for (int i = 0; i < 3; ++i) { auto [ok, n] = load(i); if (n) return; }
 a result stored over through a reference|$over|bool ok = false; bool& r = ok; r = save(1); r = save(2); if (!ok) return;
 a result stored over through a reference parameter|$over|@void outTwice(bool& out) { out = save(1); out = save(2); }
+a [[nodiscard]] int stored over|$over|int n = count(1); n = count(2); if (n) return;
+a [[nodiscard]] int stored over in a loop|$loop|int n = 0; for (int i = 0; i < 3; ++i) n = count(i); if (n) return;
+a kept [[nodiscard]] int handed to a template that drops it|$never|const int n = count(1); sink(n);
+a result stored over by std::exchange|$over|bool ok = save(1); std::exchange(ok, save(2)); if (!ok) return;
+a result stored by std::exchange never read|$never|bool ok = save(1); if (!std::exchange(ok, save(2))) return;
+a member stored over through a reference|$over|@void memberTwice(State& s) { s.ok = save(1); s.ok = save(2); }
+a member stored over through a pointer|$over|@void pointerTwice(State* s) { s->ok = save(1); s->ok = save(2); }
+a member of a local object stored over|$over|State st; st.ok = save(1); st.ok = save(2); if (!st.ok) return;
+a member of a member stored over|$over|@struct Holder { State m_state; void f() { m_state.ok = save(1); m_state.ok = save(2); } };
+a member through a reference stored over in a loop|$loop|@void memberPasses(State& s) { for (int i = 0; i < 3; ++i) s.ok = save(i); }
 [[maybe_unused]]|$never|[[maybe_unused]] const bool ok = save(1);
 a stored result only named|$never|const bool ok = save(1); ok;
 a stored result tested by an if that does nothing|$never|const bool ok = save(1); if (ok) {}
 a stored result handed to a template that drops it|$never|const bool ok = save(1); sink(ok);
 a negated result as a statement|$nowhere|!open(1);
 a compared result as a statement|$nowhere|open(1) == c;
+a negated [[nodiscard]] int as a statement|$nowhere|!count(1);
 a result or-ed with true|$nowhere|open(1) || true;
 a result and-ed with false|$nowhere|open(1) && false;
 a cast to bool|$nowhere|static_cast<bool>(open(1));
@@ -212,6 +227,7 @@ if (!call) ;|$emptyif|if (!save(1)) ;
 an if and an else that do nothing|$emptyif|if (run() == Outcome::Failed) {} else {}
 std::ignore|$sunk|std::ignore = save(1);
 a template that drops its parameter|$sunk|sink(save(1));
+a template that drops a [[nodiscard]] int|$sunk|sink(count(1));
 a function that casts its parameter to void|$sunk|quiet(open(1));
 a lambda that drops its parameter|$sunk|[](bool) {}(open(1));
 EOF
@@ -300,6 +316,46 @@ void clean(bool c, bool& out)
     if (!done || n)
         return;
 }
+void counted(bool c)
+{
+    int n = count(1);
+    if (n)
+        return;
+    n = count(2);
+    if (n > 1 || c)
+        return;
+    bool ok = save(1);
+    if (!std::exchange(ok, save(2)))
+        return;
+    if (!ok)
+        return;
+}
+void through(State& s, State& other, State* p, State* q)
+{
+    s.ok = save(1);
+    if (!s.ok)
+        return;
+    s.ok = save(3);
+    report(s);
+    s.ok = save(4);
+    s.refresh();
+    s.ok = save(5);
+    if (!other.ok)
+        tell();
+    s.ok = save(6);
+    p->ok = save(7);
+    p = q;
+    p->ok = save(8);
+    State own;
+    own.ok = save(9);
+    if (!own.ok)
+        return;
+}
+void lastStores(State& s, State* p)
+{
+    s.ok = save(1);
+    p->ok = save(2);
+}
 struct Member {
     bool m_ok = false;
     void refresh();
@@ -334,6 +390,164 @@ printf -- '-w\n' > "$tmp/options"
 refused "an @file that holds -w" "the suite's warnings are off for this compile" shared/line.cpp "@$tmp/options"
 refused "-Xclang -w" "the suite's warnings are off for this compile" shared/line.cpp -Xclang -w
 count=$((count + 5))
+
+# Each product file compiles on its own: what it uses is declared in a file
+# its own #include lines reach, never only in the precompiled header or in a
+# source before it in its batch. Each way is planted in a batch (or behind a
+# precompiled header), must be refused there, and is proved a real fault by
+# the compiler refusing the file compiled alone, without the plugin.
+alone="does not reach through its own #include lines"
+mkdir -p "$suite/shared/alone"
+cat > "$suite/shared/alone/names.h" <<'HEADER'
+#pragma once
+namespace names {
+int helper(int);
+inline const int limit = 3;
+namespace texts { inline const char* const greeting = "hello"; }
+}
+#define NAMES_TWICE(x) ((x) * 2)
+HEADER
+printf '#pragma once\nclass Whole;\nint measure(const Whole&);\n' > "$suite/shared/alone/fwd.h"
+printf '#pragma once\nclass Whole { public: int n = 0; };\n' > "$suite/shared/alone/whole.h"
+# alonecheck FILE: FILE compiled alone, as the suite's warnings have it but
+# without the plugin; fails when it does not compile.
+alonecheck() {
+  (cd "$suite" && "$cxx" -std=c++20 -fsyntax-only -isystem "$library" "${warnings[@]}" "$1") >"$tmp/alonesaid" 2>&1
+}
+# batch_alone WHAT FIRST SECOND: two sources of a batch; the second uses
+# what only the first brings in.
+batch_alone() {
+  printf '%s\n' "$2" > "$suite/shared/alone/first.cpp"
+  printf '%s\n' "$3" > "$suite/shared/alone/second.cpp"
+  printf '#include "first.cpp"\n#include "second.cpp"\n' > "$suite/shared/alone/unity.cxx"
+  refused "$1" "$alone" shared/alone/unity.cxx
+  if ! grep -F "$alone" "$tmp/said" | grep -qF "shared/alone/second.cpp:"; then
+    echo "self-test: $1 was refused, but not in the second source:" >&2
+    cat "$tmp/said" >&2
+    exit 1
+  fi
+  if alonecheck shared/alone/second.cpp; then
+    echo "self-test: planted wrong: the second source of \"$1\" compiles alone" >&2
+    exit 1
+  fi
+  count=$((count + 1))
+}
+batch_alone "a function declared only in what the first source includes" \
+  '#include "names.h"' 'int second() { return names::helper(1); }'
+batch_alone "a namespace named only in what the first source includes" \
+  '#include "names.h"' 'const char* second() { return names::texts::greeting; }'
+batch_alone "a name let in by the first source's using-directive" \
+  '#include "names.h"
+using namespace names;' '#include "names.h"
+int second() { return helper(limit); }'
+batch_alone "a name let in by the first source's using-declaration" \
+  '#include "names.h"
+using names::helper;' '#include "names.h"
+int second() { return helper(2); }'
+batch_alone "a helper the first source keeps to itself" \
+  'static int twice(int v) { return v * 2; }
+int first() { return twice(1); }' 'int second() { return twice(2); }'
+batch_alone "a macro the first source defines" \
+  '#define LOCAL_LIMIT 4' 'int second() { return LOCAL_LIMIT; }'
+batch_alone "a macro of what the first source includes" \
+  '#include "names.h"' 'int second() { return NAMES_TWICE(2); }'
+batch_alone "a class needed whole that it only declares" \
+  '#include "whole.h"' '#include "fwd.h"
+int second() { Whole w; return w.n; }'
+batch_alone "a class's member reached through what the first source includes" \
+  '#include "whole.h"' '#include "fwd.h"
+int measure(const Whole& w) { return w.n; }'
+batch_alone "a using-directive for a namespace only the first source includes" \
+  '#include "names.h"' 'using namespace names;
+int second() { return 0; }'
+batch_alone "a using-declaration of a name only the first source includes" \
+  '#include "names.h"' 'using names::helper;
+int second() { return 0; }'
+batch_alone "a use in a range for's range" \
+  '#include "names.h"' '#include <initializer_list>
+int second() { int n = 0; for (int v : {names::limit}) n += v; return n; }'
+batch_alone "a use inside a lambda" \
+  '#include "names.h"' 'int second() { return [] { return names::limit; }(); }'
+batch_alone "a library's class the first source includes" \
+  '#include <string>' 'unsigned long second() { return std::string("x").size(); }'
+# A header that compiles only after what its includer included first.
+printf '#pragma once\ninline std::string loose() { return "x"; }\n' > "$suite/shared/alone/loose.h"
+printf '#include <string>\n#include "loose.h"\nstd::string useLoose() { return loose(); }\n' > "$suite/shared/alone/includer.cpp"
+refused "a header that uses what its includer included before it" "$alone" shared/alone/includer.cpp
+printf '#include "loose.h"\n' > "$suite/shared/alone/looseonly.cpp"
+if alonecheck shared/alone/looseonly.cpp; then
+  echo "self-test: planted wrong: the loose header compiles alone" >&2
+  exit 1
+fi
+count=$((count + 1))
+# Behind a precompiled header (the build's: its compile notes the
+# #include lines it met beside it, for the compiles that use it; a line
+# under an #if that does not hold is no include).
+printf '#pragma once\n#include <string>\n#include <vector>\n#include <map>\n#include <cond.h>\n' > "$suite/shared/alone/pch.h"
+printf '#pragma once\n#if 0\n#include <map>\n#endif\n#include <string>\n' > "$library/cond.h"
+(cd "$suite" && "$cxx" -std=c++20 -x c++-header -isystem "$library" "${warnings[@]}" "${rules[@]}" \
+  -Xclang -emit-pch -o "$tmp/pch.h.pch" shared/alone/pch.h) || { echo "self-test: the precompiled header was not made" >&2; exit 1; }
+printf 'unsigned long behind() { return std::string("x").size(); }\n' > "$suite/shared/alone/behind.cpp"
+refused "a library's class only the precompiled header includes" "$alone" shared/alone/behind.cpp \
+  -Xclang -include-pch -Xclang "$tmp/pch.h.pch"
+printf '#include <cond.h>\nunsigned long notIncluded() { return std::map<int, int>().size(); }\n' > "$suite/shared/alone/behindif.cpp"
+refused "a library's class its include names only under an #if that does not hold" "$alone" shared/alone/behindif.cpp \
+  -Xclang -include-pch -Xclang "$tmp/pch.h.pch"
+for behind in behind behindif; do
+  if alonecheck "shared/alone/$behind.cpp"; then
+    echo "self-test: planted wrong: $behind.cpp, behind the precompiled header, compiles alone" >&2
+    exit 1
+  fi
+done
+printf '#include <vector>\nunsigned long uses() { return std::vector<int>(2).size(); }\n' > "$suite/shared/alone/ownvector.cpp"
+passes "a source that includes the library's class the precompiled header holds" shared/alone/ownvector.cpp \
+  -Xclang -include-pch -Xclang "$tmp/pch.h.pch"
+count=$((count + 3))
+# What compiles alone passes in a batch: its own includes, its own
+# using-directive, a class only pointed to, a friend class it declares
+# (which the source before it defines), a qualified name, a function found
+# by its argument's namespace, a default argument of what it includes (judged
+# where it is written), a template of what it includes made for its own
+# lambda (judged as the template).
+cat > "$suite/shared/alone/adl.h" <<'HEADER'
+#pragma once
+namespace adl {
+inline int extra() { return 1; }
+struct Box { int v = 0; };
+inline int open(const Box& b, int more = extra()) { return b.v + more; }
+template <class F> int callCopy(F f) { F g = f; return g(); }
+}
+HEADER
+cat > "$suite/shared/alone/cleanfirst.cpp" <<'SOURCE'
+#include "names.h"
+#include "whole.h"
+#include <string>
+using namespace names;
+class Keeper { public: int k = 0; };
+int cleanFirst() { Whole w; return helper(limit) + w.n + NAMES_TWICE(1) + int(std::string("ab").size()); }
+SOURCE
+cat > "$suite/shared/alone/cleansecond.cpp" <<'SOURCE'
+#include "fwd.h"
+#include "names.h"
+#include "adl.h"
+class Holder { friend class Keeper; Whole* whole = nullptr; };
+using names::helper;
+int cleanSecond(Whole* w, const adl::Box& box)
+{
+    return (w ? 1 : 0) + helper(names::limit) + open(box) + [] { return names::limit; }()
+        + adl::callCopy([] { return 2; });
+}
+SOURCE
+printf '#include "cleanfirst.cpp"\n#include "cleansecond.cpp"\n' > "$suite/shared/alone/cleanunity.cxx"
+passes "sources that compile alone, in a batch" shared/alone/cleanunity.cxx
+for clean in cleanfirst cleansecond; do
+  if ! alonecheck "shared/alone/$clean.cpp"; then
+    echo "self-test: planted wrong: $clean.cpp does not compile alone:" >&2
+    cat "$tmp/alonesaid" >&2
+    exit 1
+  fi
+done
+count=$((count + 1))
 
 # Two sources of one batch that keep a helper of one name to themselves.
 batch() {

@@ -73,6 +73,48 @@ private slots:
         QVERIFY(!o.found);
     }
 
+    // A hit counts only where it starts inside the range searched: at its
+    // first and its last position, never at its end (the start of the next
+    // range), nor before its start.
+    void aHitStartsInsideItsRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("hit");
+        QTest::newRow("at the range's start") << QStringLiteral("ab ab") << 0 << 3 << 0;
+        QTest::newRow("at the range's last position") << QStringLiteral("x ab") << 0 << 3 << 2;
+        QTest::newRow("at the range's end") << QStringLiteral("xxx ab") << 0 << 4 << -1;
+        QTest::newRow("at the end of a range not at 0") << QStringLiteral("ab xxab") << 1 << 4 << -1;
+        QTest::newRow("before the range's start") << QStringLiteral("ab xxx") << 1 << 5 << -1;
+        QTest::newRow("one past a range of one") << QStringLiteral("xab") << 0 << 1 << -1;
+        QTest::newRow("a range of none") << QStringLiteral("ab") << 0 << 0 << -1;
+    }
+    void aHitStartsInsideItsRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, hit);
+        QCOMPARE(findInRange(text, QStringLiteral("ab"), start, length, false), hit);
+    }
+
+    // The up search's last try, from behind the occurrence it found, reaches
+    // up to the caret plus the find text: an occurrence starting just there
+    // lies beyond it and is not found (Replace All goes on while the last
+    // try found one).
+    void upSearchLeavesAnOccurrenceAtTheEndOfItsLastTry()
+    {
+        // "ab" at 1 and at 6; the caret at 4: the last try searches from 3
+        // for starts before 6.
+        const QString text = QStringLiteral("xab xxab");
+        FindPair pair;
+        const FindOutcome o = step(text, 4, 0, QStringLiteral("ab"), false, false, pair);
+        QVERIFY(o.found);
+        QCOMPARE(o.selStart, 1);
+        QCOMPARE(pair.findposition, -1);
+    }
+
     void matchCase()
     {
         FindPair pair;

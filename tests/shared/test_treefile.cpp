@@ -1021,6 +1021,14 @@ private slots:
         QByteArray emptyFlag = files;
         emptyFlag.replace("    slot2\n     false\n", "    slot2\n     \n");
         QTest::newRow("file-name tree: an empty open flag") << 1 << emptyFlag << "the open flag of the slot \"slot2\" is empty";
+        QByteArray ninth = files;
+        ninth.replace("   c tab", "    slot9\n     false\n     none\n     true\n   c tab");
+        QTest::newRow("file-name tree: a ninth slot") << 1 << ninth
+            << "its module list \"modules\" holds 9 nodes, a C file-name tree eight module slots";
+        QByteArray emptyReload = files;
+        emptyReload.replace("    slot8\n     false\n     none\n     true\n", "    slot8\n     false\n     none\n     \n");
+        QTest::newRow("file-name tree: an empty reload flag") << 1 << emptyReload
+            << "the reload flag of the slot \"slot8\" is empty";
         QByteArray noValue = files;
         noValue.replace("    value\n     true\n   *.pro", "    value\n   *.pro");
         QTest::newRow("file-name tree: a setting without its value") << 1 << noValue
