@@ -40,7 +40,6 @@
 namespace korvan {
 
 class Prompter;
-class ToldTreeSaves;
 
 // The installation's lock on its shared state files, held while the object
 // lives: an empty hidden file in the installation folder that every program
@@ -121,7 +120,7 @@ void syncTree(Tree& target, const Tree& source);
 //     change.addCopy(installPath("icselectend.dat"));
 //     if (change.begin()) {              // the lock taken, the trees up to their files
 //         change.addBuilt(maskFile());   // built from the trees as they are now
-//         saved = change.commit(prompter, toldSaves);
+//         saved = change.commit(prompter);
 //     }
 class StateChange {
 public:
@@ -135,8 +134,14 @@ public:
     StateChange& operator=(const StateChange&) = delete;
 
     // A tree this change writes when it holds a change of this program's
-    // (or its copy is wanted). whole: the tree is written as it is (the user
-    // saved it over its file in the tree store), not merged.
+    // (or its copy is wanted): every key a command set in it (TreeNode::
+    // isSet), whatever the file or this program's copy held, and every key
+    // it holds otherwise than this program last read or wrote it (one
+    // removed). A tree whose series or chips the user changed by hand (the
+    // tree store) is written whole, and so is one added whole (the tree
+    // store's save over the file of a tree that does not stand for it: one
+    // loaded from elsewhere, or one the file's damage kept from being read):
+    // undoneByWhole() tells first what that puts back.
     void addTree(Tree& mine, const SharedTreeFile& file, bool whole = false);
     // A copy of the tree added last, written with it whenever the tree's
     // file is written or the copy holds other bytes ("icselectend.dat").
@@ -163,16 +168,20 @@ public:
     // memory holding this program's change still (the caller puts its
     // change back) and as begin() found them otherwise.
     [[nodiscard]] bool commit();
-    // The same, a failure told through the told-once saves (a failure of a
-    // file already told and not saved since is not told again; a tree that
-    // was not read whole from its file was told by its reader, and is not).
-    [[nodiscard]] bool commit(Prompter& prompter, ToldTreeSaves& told);
-    // Tells the failure of begin() or commit() as commit(prompter, told)
-    // does.
-    void tellFailure(Prompter& prompter, ToldTreeSaves& told) const;
+    // The same, a failure told in one box ("file not saved": the message,
+    // which ends with what was not done), each time a change fails.
+    [[nodiscard]] bool commit(Prompter& prompter);
+    // Tells the failure of begin() or commit() as commit(prompter) does.
+    void tellFailure(Prompter& prompter) const;
     // Drops a begun change: the trees back as begin() found them.
     void cancel();
+    // After begin(): the keys other programs changed in the file of a tree
+    // written whole since this program read it, which its write puts back
+    // ("<chip>: <key> <value in the file>"); empty when there are none.
+    const QStringList& undoneByWhole() const { return m_undone; }
 
+    // What a failure's message says was not done.
+    const QString& whatNotDone() const { return m_whatNotDone; }
     // After a failure: the file at fault (local path), and the whole
     // message: "<file>: <reason>", the files saved and not saved, what was
     // not done.
@@ -207,8 +216,16 @@ private:
     QString m_failedFile;
     QString m_message;
     QStringList m_written;
+    QStringList m_undone;
     bool m_toldByReader = false;
     bool m_wrote = false;
 };
+
+// Before a begun change that writes a tree whole is committed: when the
+// write puts back keys other programs changed (undoneByWhole), the user is
+// asked, in a box that lists them, whether to save the whole tree. True
+// when there are none, or he answers Yes.
+[[nodiscard]] bool confirmWholeWrite(const StateChange& change, Prompter& prompter);
+inline const QString kWholeWriteCaption = QStringLiteral("save the whole tree");
 
 } // namespace korvan

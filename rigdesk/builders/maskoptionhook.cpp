@@ -33,7 +33,8 @@ MaskBuildInput maskInput(RigdeskState& state)
 }
 
 // The build's run, its result carried out on the state and the windows;
-// whether it refused its options.
+// whether the change it was run for may be saved: not when it refused its
+// options or the mask-option file (told).
 [[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
 {
     // The option click of the chip types that warn about the fsys clock
@@ -60,7 +61,7 @@ MaskBuildInput maskInput(RigdeskState& state)
     }
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));
-    return !result.optionsRefused;
+    return !result.optionsRefused && !result.fileRefused;
 }
 
 // The records of two files that differ, for the user to see.
@@ -102,10 +103,9 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
     addMaskSources(change, s, withSelectionCopy);
     bool saved = false;
     if (!change.begin()) {
-        change.tellFailure(s.prompter, s.toldtreesaves);
+        change.tellFailure(s.prompter);
     } else if (!build) {
-        addMaskFileIfDiffers(change, s);
-        saved = change.commit(s.prompter, s.toldtreesaves);
+        saved = addMaskFileIfDiffers(change, s) && change.commit(s.prompter);
     } else {
         bool tried = false;
         MaskBuildInput input = maskInput(s);
@@ -117,22 +117,20 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
             QString why;
             if (!addBuiltMaskFile(change, MaskFileBytes{target, bytes}, why)) {
                 change.cancel();
-                (void)s.toldtreesaves.settle(false, korvan::localDataPath(target), why, s.prompter); // told once
+                korvan::prompts::saveFailed(s.prompter, why);
                 return false;
             }
-            saved = change.commit(s.prompter, s.toldtreesaves);
+            saved = change.commit(s.prompter);
             return saved;
         };
         if (!runBuild(s, input)) {
-            // Built from no options: nothing of the change is saved (the
-            // build told why).
+            // Built from no options, or from a file the build refused: nothing
+            // of the change is saved (the build told why).
             change.cancel();
         } else if (!tried) {
-            // No mask-option file built (none, or one the build refused and
-            // told): the trees are the change, saved with what they give
-            // where they do.
-            addMaskFileIfDiffers(change, s);
-            saved = change.commit(s.prompter, s.toldtreesaves);
+            // No mask-option file (none for the chip): the trees are the
+            // change.
+            saved = addMaskFileIfDiffers(change, s) && change.commit(s.prompter);
         }
     }
     if (!saved)
@@ -155,8 +153,8 @@ void MaskSourceChange::restore()
 
 void buildmaskoption(RigdeskState& state)
 {
-    MaskSourceChange change(state);
-    (void)change.save(); // a failure is told once and the clock keys it wrote are put back
+    MaskSourceChange change(state, QStringLiteral("The mask option is not built: its file is as it was."));
+    (void)change.save(); // a failure is told and the clock keys it wrote are put back
 }
 
 bool saveOptionChange(RigdeskState& state, const QString& whatNotDone)
@@ -167,21 +165,44 @@ bool saveOptionChange(RigdeskState& state, const QString& whatNotDone)
 
 void mendMaskOption(RigdeskState& state)
 {
-    // The files as no change of the IDE's is half way through them.
+    // The files as no change of the IDE's is half way through them; a lock
+    // that cannot be had leaves them for the next start.
+    const QString shown = korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
+        + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask"));
     const korvan::StateFilesLock lock;
+    if (!lock.held()) {
+        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
+            QStringLiteral("The options of the selected chip and its mask-option file %1 are not looked at: %2.\n If "
+                           "they say different things, the next start mends them.\n")
+                .arg(korvan::shownPath(shown), lock.why()),
+            korvan::Prompter::Ok);
+        return;
+    }
     MaskFileRead read;
     const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
     // A file that is no mask-option file is told once, as the start finds
     // it, and left as it is.
-    tellMaskFileRefused(state.prompter, korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath"))
-            + QLatin1Char('\\') + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask")), read);
+    tellMaskFileRefused(state.prompter, shown, read);
     if (!file || !file->differs())
         return;
-    QString error;
-    if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), file->shown), file->built, &error)) {
-        korvan::prompts::saveFailed(state.prompter, error);
+    const MaskFileText text = maskFileText(file->built, file->shown);
+    if (!text.ok()) {
+        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption, text.refusal, korvan::Prompter::Ok);
         return;
     }
+    const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), file->shown);
+    if (const QString why = korvan::dataPathRefusal(target); !why.isEmpty()) {
+        korvan::prompts::saveFailed(state.prompter, why);
+        return;
+    }
+    korvan::StateChange change(QStringLiteral("%1 is left as it was.").arg(korvan::shownPath(file->shown)));
+    if (!change.begin()) {
+        change.tellFailure(state.prompter);
+        return;
+    }
+    change.addBuilt({korvan::localDataPath(target), text.bytes});
+    if (!change.commit(state.prompter))
+        return;
     state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
         QStringLiteral("The options of %1 in %2, its keys in %3 and its mask-option file %4 said different things "
                        "(a change cut short between the files, or a file no build wrote since they changed).\n%5 "

@@ -40,7 +40,7 @@ void OtpConfigure::toggleBurn(int bit)
     s.otpburnvalue ^= bit;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("otpburn"), QString::number(s.otpburnvalue)); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, QStringLiteral("The chip's \"otpburn\" does not record the burn choice.")); // a failed save is told
     loadotpinformation();
 }
 

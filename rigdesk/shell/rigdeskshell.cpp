@@ -53,7 +53,7 @@ RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(cont
 bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& claim)
 {
     return korvan::refuseSecondStart(prompter, claim,
-        {bus::kMainCaption, QStringLiteral("The programmer"), bus::kMainCaption, QString()});
+        {bus::kMainCaption, QStringLiteral("The programmer"), bus::kMainCaption, kProgrammerLockName});
 }
 
 bool RigdeskShell::loadStatus()
@@ -504,7 +504,8 @@ bool RigdeskShell::loadtouchpadbody()
     (void)setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, // a failed save is told
+        QStringLiteral("The touch-pad tool's files are loaded, but the chip's keys do not name them."));
 
     // The option file goes over the configuration's option file as the mask
     // build copies it over "confirmletteroption": only an option file,
@@ -616,7 +617,8 @@ void RigdeskShell::storeselectchecksum()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, // a failed save is told
+        QStringLiteral("The chip's keys do not record the touch-pad function number."));
     s.maskidedit = QStringList{s.idmasktext};
 }
 

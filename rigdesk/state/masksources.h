@@ -68,22 +68,21 @@ struct SelectedMaskFile {
 };
 [[nodiscard]] std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read = nullptr);
 
-// How a tree is written: its changed keys merged into its file, or whole
-// as the user chose to save it there (the tree store's "Save Tree").
-enum class TreeWrite { Merged, AsChosen };
-
 // The two trees added to a change: the option tree when it was read whole
 // from its file (one that was not is written nowhere, and builds nothing),
 // and the selection tree, with its copy "icselectend.dat" when asked (a chip
-// selection). AsChosen writes `which` whole.
+// selection). whole: that tree is written whole (the tree store's save of a
+// tree that does not stand for its file).
 void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy = false,
-    TreeWrite how = TreeWrite::Merged, MaskTree which = MaskTree::Selection);
+    std::optional<MaskTree> whole = std::nullopt);
 // The mask-option build's file added to a begun change, when its bytes are
 // not the file's. False when the file layer would not write it (why set).
 [[nodiscard]] bool addBuiltMaskFile(korvan::StateChange& change, const MaskFileBytes& built, QString& why);
 // The selected chip's mask-option file as the trees give it now, added to
-// a begun change when it says other bytes than the file holds.
-void addMaskFileIfDiffers(korvan::StateChange& change, const RigdeskState& state);
+// a begun change when it says other bytes than the file holds. False, the
+// change cancelled and the user told, when those bytes would be a file no
+// reader takes.
+[[nodiscard]] bool addMaskFileIfDiffers(korvan::StateChange& change, RigdeskState& state);
 
 // The trees saved as one change: what the programmer changed in them, with
 // the selected chip's mask-option file as the trees then give it when that
@@ -92,12 +91,15 @@ void addMaskFileIfDiffers(korvan::StateChange& change, const RigdeskState& state
 // (told when it was read), or a failed write (one box naming the files and
 // whatNotDone, told once until a save of that file works again), which
 // leaves every file as it was.
-[[nodiscard]] bool saveMaskSources(RigdeskState& state, const QString& whatNotDone = QString(),
-    bool withSelectionCopy = false, TreeWrite how = TreeWrite::Merged, MaskTree which = MaskTree::Selection);
+[[nodiscard]] bool saveMaskSources(
+    RigdeskState& state, const QString& whatNotDone = QString(), bool withSelectionCopy = false);
 
 // The tree store's "Save Tree" of one of the two trees at the path the user
-// chose: over the tree's own file, it is saved whole, with the mask-option
-// file the trees give; elsewhere, the tree alone. Failures are told.
+// chose: over the tree's own file, what the user edited in it merged into
+// the file as it is now (a tree whose series or chips he changed, or that
+// does not stand for the file, whole, once he heard what that puts back),
+// with the mask-option file the trees give; elsewhere, the tree alone.
+// Failures are told.
 [[nodiscard]] bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& path);
 
 } // namespace rigdesk

@@ -498,7 +498,7 @@ private slots:
             korvan::Tree options;
             QVERIFY(options.load(install.path(QStringLiteral("opticselect.dat"))));
             korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(0), becomes);
-            QVERIFY(options.save(install.path(QStringLiteral("opticselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(options, install.path(QStringLiteral("opticselect.dat"))));
         } else {
             korvan::Tree selection;
             QVERIFY(selection.load(install.path(QStringLiteral("icselect.dat"))));
@@ -507,7 +507,7 @@ private slots:
                                                          : "otplock";
             korvan::writeKey(korvan::chipAt(selection, place.first, place.second), QString::fromLatin1(key),
                 QString::number(becomes));
-            QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(selection, install.path(QStringLiteral("icselect.dat"))));
         }
         const QString was = korvan::splitLines(install.read(kKf02.mask)).value(line - 1);
         QCOMPARE(onDisk(install, kKf02, what).mask, what == Thing::ClockNumber ? 4 : 0);
