@@ -38,6 +38,7 @@
 #include "support/writelimit.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidgetItem>
 #include <QApplication>
@@ -103,6 +104,33 @@ Kf02 kf02(const TestInstall& inst)
     return out;
 }
 
+// A tree store's Save Tree over the file the user picks, with a key of the
+// selected chip edited first as the user types it (none: nothing edited).
+void saveTreeStore(korvan::TreeEditBinding* binding, ScriptedPrompter& prompter, const QString& file,
+    korvan::TreeNode* chip = nullptr, const QString& key = QString(), const QString& value = QString())
+{
+    binding->refresh();
+    if (chip && !key.isEmpty())
+        binding->itemOf(korvan::keyValueNode(chip, key))->setText(0, value);
+    prompter.answerFile(file);
+    binding->popup()->findChild<QAction*>(QStringLiteral("savetree"))->trigger();
+}
+
+// The project's own check of every chip's mask-option file against its
+// options and keys (the demo's generator, --check): true when each says
+// what the trees give.
+bool masksAgree(const TestInstall& inst)
+{
+    QProcess check;
+    check.start(korvan::test::programFolder() + QStringLiteral("/demomasks"), {QStringLiteral("--check"), inst.home()});
+    if (!check.waitForFinished(korvan::test::kHangBoundMs) || check.exitStatus() != QProcess::NormalExit
+        || check.exitCode() != 0) {
+        qWarning("%s", check.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
 // The programmer, on the installation of this process.
 struct Programmer {
     ScriptedPrompter prompter;
@@ -144,28 +172,24 @@ struct Programmer {
         }
     }
     QString key(const char* name) const { return korvan::keyValue(app.state.selectedchipnode, QLatin1String(name)); }
-    void putReleaseToSystem(const TestInstall& inst)
+    void putReleaseToSystem()
     {
         app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
         QWidget* back = app.promtooptandobj.get();
-        prompter.answerFile(inst.path(QStringLiteral("SAMPLES/kf02/kf02release.rom")));
+        prompter.answerFile(korvan::installPath(QStringLiteral("SAMPLES/kf02/kf02release.rom")));
         in<QAction>(back, "menuromfile")->trigger();
-        prompter.answerFile(inst.path(QStringLiteral("SAMPLES/kf02/back.obj")));
+        prompter.answerFile(korvan::installPath(QStringLiteral("SAMPLES/kf02/back.obj")));
         in<QAction>(back, "menugenerateandputtosystem")->trigger();
     }
+    // View Watch, then its selection tree's Save Tree over icselect.dat,
+    // with a key of the selected chip edited first (none: nothing edited).
+    void saveTree(const QString& key = QString(), const QString& value = QString())
+    {
+        app.pkvice->findChild<QAction*>(QStringLiteral("subviewwatch"))->trigger();
+        saveTreeStore(app.pwatchtop->selectBinding, prompter, korvan::installPath(QStringLiteral("icselect.dat")),
+            app.state.selectedchipnode, key, value);
+    }
 };
-
-// A tree store's Save Tree over the file the user picks, with a key of the
-// selected chip edited first as the user types it (none: nothing edited).
-void saveTreeStore(korvan::TreeEditBinding* binding, ScriptedPrompter& prompter, const QString& file,
-    korvan::TreeNode* chip = nullptr, const QString& key = QString(), const QString& value = QString())
-{
-    binding->refresh();
-    if (chip && !key.isEmpty())
-        binding->itemOf(korvan::keyValueNode(chip, key))->setText(0, value);
-    prompter.answerFile(file);
-    binding->popup()->findChild<QAction*>(QStringLiteral("savetree"))->trigger();
-}
 
 // The IDE, on kf02 of the installation of this process, its timer driven by
 // hand.
@@ -179,13 +203,31 @@ struct Ide {
     // ROM text built after it).
     void run(const char* command)
     {
-        if (QLatin1String(command) == QLatin1String("assemblermenu")) {
-            QVERIFY(emudesk::test::assemblyEnds(desk, clock));
-            return;
-        }
-        desk.pmainwin->item(QLatin1String(command))->trigger();
+        if (QLatin1String(command) == QLatin1String("assemblermenu"))
+            KORVAN_EXPECT(emudesk::test::assemblyEnds(desk, clock));
+        else
+            desk.pmainwin->item(QLatin1String(command))->trigger();
     }
     QString key(const char* name) const { return korvan::keyValue(desk.state.selectedchipnode, QLatin1String(name)); }
+    // File > Open, File > Save As of the file the user picks.
+    void open(const QString& file)
+    {
+        prompter.answerFile(file);
+        run("menuopen");
+    }
+    void saveAs(const QString& file)
+    {
+        prompter.answerFile(file);
+        run("menusaveas");
+    }
+    // "Watch for check", then its Save Tree over icselect.dat, with a key of
+    // the selected chip edited first (none: nothing edited).
+    void saveTree(const QString& key = QString(), const QString& value = QString())
+    {
+        run("menuwatch");
+        saveTreeStore(desk.pwatch->selectBinding(), prompter, korvan::installPath(QStringLiteral("icselect.dat")),
+            desk.state.selectedchipnode, key, value);
+    }
     void ticks(int n)
     {
         for (int i = 0; i < n && desk.pmainwin->isVisible(); ++i) {
@@ -224,12 +266,66 @@ void childPoint(korvan::CrashPoint point, const QByteArray&)
     }
 }
 
+// One command of a sequence of the two programs as two processes: "now-X"
+// runs its command at once, "then-X" starts, says "ready" and runs its
+// command once the go file is there (the other program's command done).
+// Both print the selected chip's program file keys as their tree holds
+// them, and the boxes they showed.
+const char kGoFile[] = "sequence-go";
+int sequenceRun(const QString& role, const QString& command)
+{
+    const auto printKeys = [](const korvan::TreeNode* chip, int boxes) {
+        for (const char* key : {"fileload", "confirmletterbody", "confirmletteroption"})
+            std::printf("%s=%s\n", key, qPrintable(korvan::keyValue(chip, QLatin1String(key))));
+        std::printf("boxes=%d\n", boxes);
+    };
+    const auto waitForGo = [&role] {
+        if (!role.startsWith(QLatin1String("then-")))
+            return true;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return korvan::test::waitUntil([] { return QFileInfo::exists(korvan::installPath(QLatin1String(kGoFile))); });
+    };
+    if (role.endsWith(QLatin1String("ide"))) {
+        Ide ide;
+        if (!waitForGo())
+            return 2;
+        if (command == QLatin1String("assembler"))
+            ide.run("assemblermenu");
+        else if (command == QLatin1String("open"))
+            ide.open(korvan::installPath(QStringLiteral("SAMPLES/kf02/kf02.asm")));
+        else if (command == QLatin1String("saveas"))
+            ide.saveAs(korvan::installPath(QStringLiteral("SAMPLES/kf02/p1.asm")));
+        else
+            ide.saveTree();
+        printKeys(ide.desk.state.selectedchipnode, int(ide.prompter.boxes().size()));
+        return 0;
+    }
+    Programmer rig;
+    if (!waitForGo())
+        return 2;
+    if (command == QLatin1String("code")) {
+        rig.loadOptionAndCode(korvan::installPath(QStringLiteral("SAMPLES/kf02/back.opt")),
+            korvan::installPath(QStringLiteral("SAMPLES/kf02/back.obj")));
+    } else if (command == QLatin1String("release")) {
+        rig.clockNumber(9);
+        rig.toggleLock();
+        rig.putReleaseToSystem();
+    } else {
+        rig.saveTree();
+    }
+    printKeys(rig.app.state.selectedchipnode, int(rig.prompter.boxes().size()));
+    return 0;
+}
+
 // Prints what the child holds at its end: the keys it changed, as its own
 // trees hold them.
 int childRun(const QString& what)
 {
     const QString role = what.section(QLatin1Char(':'), 0, 0);
     const int n = what.section(QLatin1Char(':'), 1, 1).toInt();
+    if (role.startsWith(QLatin1String("now-")) || role.startsWith(QLatin1String("then-")))
+        return sequenceRun(role, what.section(QLatin1Char(':'), 1));
     if (role == QLatin1String("ide")) {
         Ide ide;
         for (int i = 0; i < kLoops; ++i) {
@@ -271,6 +367,14 @@ struct Child {
         process->setProcessEnvironment(env);
         process->start(QCoreApplication::applicationFilePath(), {});
     }
+    // Whether it said it is ready (it waits for the go file then).
+    bool ready()
+    {
+        return korvan::test::waitUntil([this] {
+            return process->canReadLine() || process->state() == QProcess::NotRunning
+                || (process->waitForReadyRead(10), process->canReadLine());
+        }) && process->readLine().trimmed() == "ready";
+    }
     // What it printed, by key; empty when it did not end by itself.
     QHash<QString, QString> finish()
     {
@@ -302,7 +406,7 @@ private slots:
         TestInstall inst;
         Ide ide;
         Programmer rig;
-        rig.putReleaseToSystem(inst);
+        rig.putReleaseToSystem();
         QCOMPARE(rig.prompter.boxes(), QStringList());
         const QString object = inInstallForm(QStringLiteral("SAMPLES/kf02/back.obj"));
         QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "body4load"), object);
@@ -413,9 +517,7 @@ private slots:
         const QString back = inInstallForm(QStringLiteral("SAMPLES/kf02/back"));
         if (ide == QLatin1String("save")) {
             keys = {QStringLiteral("fileload")};
-            rig.app.pkvice->findChild<QAction*>(QStringLiteral("subviewwatch"))->trigger();
-            saveTreeStore(rig.app.pwatchtop->selectBinding, rig.prompter, inst.path(QStringLiteral("icselect.dat")),
-                rig.app.state.selectedchipnode, QStringLiteral("fileload"), back + QStringLiteral(".asm"));
+            rig.saveTree(QStringLiteral("fileload"), back + QStringLiteral(".asm"));
         } else {
             keys = {QStringLiteral("confirmletterbody"), QStringLiteral("confirmletteroption")};
             rig.loadOptionAndCode(inst.path(QStringLiteral("SAMPLES/kf02/back.opt")), inst.path(QStringLiteral("SAMPLES/kf02/back.obj")));
@@ -434,8 +536,7 @@ private slots:
         if (ide == QLatin1String("assembler")) {
             desk.run("assemblermenu");
         } else if (ide == QLatin1String("open")) {
-            desk.prompter.answerFile(inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")));
-            desk.run("menuopen");
+            desk.open(inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")));
         } else {
             desk.desk.pprogram->programedit()->insertPlainText(QStringLiteral("; saved\n"));
             desk.run("menusave");
@@ -446,6 +547,7 @@ private slots:
                 QCOMPARE(keyIn(inst, file, kKf02, 8, qPrintable(key)), sample + extension(key));
             QCOMPARE(desk.key(qPrintable(key)), sample + extension(key));
         }
+        QVERIFY(masksAgree(inst));
         // The programmer's next look at the file.
         rigdesk::reloadselectedfilekeys(rig.app.state);
         for (const QString& key : std::as_const(keys))
@@ -486,11 +588,10 @@ private slots:
         if (store == QLatin1String("ide")) {
             rig.clockNumber(9);
             rig.toggleLock();
-            rig.putReleaseToSystem(inst);
+            rig.putReleaseToSystem();
             QCOMPARE(rig.prompter.boxes(), QStringList());
         } else {
-            desk.prompter.answerFile(saveAs);
-            desk.run("menusaveas");
+            desk.saveAs(saveAs);
             QCOMPARE(desk.prompter.boxes(), QStringList());
         }
         const QByteArray before = inst.read(QStringLiteral("icselect.dat"));
@@ -549,6 +650,7 @@ private slots:
             desk.run("menusave");
             QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "fileload"), inInstallForm(QStringLiteral("SAMPLES/kf02/p1.asm")));
         }
+        QVERIFY(masksAgree(inst));
         if (edit == QLatin1String("key"))
             QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "otpname"), QStringLiteral("edited.rom"));
         else if (store == QLatin1String("ide"))
@@ -625,33 +727,26 @@ private slots:
                 else if (command == QLatin1String("OTP body burn"))
                     rig->in<QPushButton>(app.potpconfigure.get(), "otpbodytoggle")->click();
                 else if (command == QLatin1String("Generate And Put To System"))
-                    rig->putReleaseToSystem(inst);
+                    rig->putReleaseToSystem();
                 else if (command == QLatin1String("load option file"))
                     rig->loadOptionAndCode(inst.path(QStringLiteral("SAMPLES/kf02/back.opt")), QString());
                 else if (command == QLatin1String("load code file"))
                     rig->loadOptionAndCode(QString(), inst.path(QStringLiteral("SAMPLES/kf02/back.obj")));
-                else {
-                    app.pkvice->findChild<QAction*>(QStringLiteral("subviewwatch"))->trigger();
-                    saveTreeStore(app.pwatchtop->selectBinding, prompter, inst.path(QStringLiteral("icselect.dat")),
-                        app.state.selectedchipnode, QStringLiteral("otpname"), QStringLiteral("edited%1.rom").arg(presses));
-                }
+                else
+                    rig->saveTree(QStringLiteral("otpname"), QStringLiteral("edited%1.rom").arg(presses));
                 return;
             }
             if (command == QLatin1String("Save")) {
                 ide->desk.pprogram->programedit()->insertPlainText(QStringLiteral("; saved\n"));
                 ide->run("menusave");
             } else if (command == QLatin1String("Save As")) {
-                ide->prompter.answerFile(inst.path(QStringLiteral("SAMPLES/kf02/p%1.asm").arg(presses)));
-                ide->run("menusaveas");
+                ide->saveAs(inst.path(QStringLiteral("SAMPLES/kf02/p%1.asm").arg(presses)));
             } else if (command == QLatin1String("Open")) {
-                ide->prompter.answerFile(inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")));
-                ide->run("menuopen");
+                ide->open(inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")));
             } else if (command == QLatin1String("Assembler")) {
                 ide->run("assemblermenu");
             } else {
-                ide->run("menuwatch");
-                saveTreeStore(ide->desk.pwatch->selectBinding(), prompter, inst.path(QStringLiteral("icselect.dat")),
-                    ide->desk.state.selectedchipnode, QStringLiteral("otpname"), QStringLiteral("edited%1.rom").arg(presses));
+                ide->saveTree(QStringLiteral("otpname"), QStringLiteral("edited%1.rom").arg(presses));
             }
         };
         // The selection window shows kf02's options and clock (the chip
@@ -710,6 +805,65 @@ private slots:
         press();
         QCOMPARE(prompter.boxes(), QStringList());
         QVERIFY(bytes() != before);
+    }
+
+    // The sequences above with the programs as two processes, each as the
+    // user starts it: the program whose command comes second started first
+    // (its copy of the trees from before the other's command), the other's
+    // command run and ended, then the second's. Each key holds the value of
+    // the last command that set it, in both files and both programs, and
+    // the mask-option file says what the trees say.
+    void theSequencesAsTwoProcesses_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Assembler after load code file") << "now-rig:code" << "then-ide:assembler";
+        QTest::newRow("File > Open after load code file") << "now-rig:code" << "then-ide:open";
+        QTest::newRow("the IDE's Save Tree after clock, lock and release") << "now-rig:release" << "then-ide:savetree";
+        QTest::newRow("rigdesk's Save Tree after Save As") << "now-ide:saveas" << "then-rig:savetree";
+    }
+    void theSequencesAsTwoProcesses()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TestInstall inst;
+        inst.write(QStringLiteral("SAMPLES/kf02/back.obj"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.obj")));
+        inst.write(QStringLiteral("SAMPLES/kf02/back.opt"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.opt")));
+        Child later;
+        Child now;
+        later.start(second);
+        QVERIFY2(later.ready(), "the second program did not start");
+        now.start(first);
+        const QHash<QString, QString> firstSaw = now.finish();
+        QCOMPARE(firstSaw.value(QStringLiteral("boxes")), QStringLiteral("0"));
+        const Kf02 afterFirst = kf02(inst);
+        inst.write(QLatin1String(kGoFile), QByteArray());
+        const QHash<QString, QString> secondSaw = later.finish();
+        QCOMPARE(secondSaw.value(QStringLiteral("boxes")), QStringLiteral("0"));
+        const QString sample = inInstallForm(QStringLiteral("SAMPLES/kf02/kf02"));
+        if (second.endsWith(QLatin1String("assembler")) || second.endsWith(QLatin1String("open"))) {
+            for (const auto& [key, extension] : {std::pair{"confirmletterbody", ".obj"}, std::pair{"confirmletteroption", ".opt"}}) {
+                for (const char* file : {"icselect.dat", "icselectend.dat"})
+                    QCOMPARE(keyIn(inst, file, kKf02, 8, key), sample + QLatin1String(extension));
+                QCOMPARE(secondSaw.value(QLatin1String(key)), sample + QLatin1String(extension));
+            }
+        } else if (second.endsWith(QLatin1String("ide:savetree"))) {
+            QCOMPARE(kf02(inst).trees, afterFirst.trees);
+            QCOMPARE(kf02(inst).trees.value(1), 9);
+            QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "body4load"), inInstallForm(QStringLiteral("SAMPLES/kf02/back.obj")));
+            QCOMPARE(inst.read(QStringLiteral("icselectend.dat")), inst.read(QStringLiteral("icselect.dat")));
+        } else {
+            QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "fileload"), inInstallForm(QStringLiteral("SAMPLES/kf02/p1.asm")));
+            QCOMPARE(secondSaw.value(QStringLiteral("fileload")), inInstallForm(QStringLiteral("SAMPLES/kf02/p1.asm")));
+        }
+        QCOMPARE(kf02(inst).trees, kf02(inst).mask);
+        QVERIFY(masksAgree(inst));
+        // The programs started next read what the last commands set, and
+        // find nothing to mend.
+        Programmer again;
+        QCOMPARE(again.toldAtStart, QStringList());
+        if (second.endsWith(QLatin1String("assembler")) || second.endsWith(QLatin1String("open")))
+            QCOMPARE(again.key("confirmletterbody"), sample + QStringLiteral(".obj"));
     }
 
     // The programmer and the IDE as two processes, each changing its own
