@@ -214,18 +214,25 @@ private slots:
     void aKeyTakenIsRememberedAsRead_data()
     {
         QTest::addColumn<bool>("bySave");
-        QTest::newRow("taken by a look at the file") << false;
-        QTest::newRow("taken by a save of another key") << true;
+        QTest::addColumn<QString>("key");  // chip 0's key the other changes: one both hold, or one it adds
+        for (const char* key : {"fileload", "otpname"}) {
+            const QString k = QLatin1String(key);
+            const QString what = k == QLatin1String("otpname") ? QStringLiteral("a key the other added")
+                                                               : QStringLiteral("a key both hold");
+            QTest::newRow(qPrintable(what + QStringLiteral(", taken by a look at the file"))) << false << k;
+            QTest::newRow(qPrintable(what + QStringLiteral(", taken by a save of another key"))) << true << k;
+        }
     }
     void aKeyTakenIsRememberedAsRead()
     {
         QFETCH(bool, bySave);
+        QFETCH(QString, key);
         TestInstall install(false);
         install.write(QStringLiteral("icselect.dat"), kSelection);
         const QString path = install.path(QStringLiteral("icselect.dat"));
         Held me(sharedfiles::selection());
         Held them(sharedfiles::selection());
-        writeKey(them.chip(0), QStringLiteral("fileload"), QStringLiteral("first.asm"));
+        writeKey(them.chip(0), key, QStringLiteral("first.asm"));
         QVERIFY(them.save());
         if (bySave) {
             writeKey(me.chip(1), QStringLiteral("fileload"), QStringLiteral("mine1.asm"));
@@ -233,14 +240,14 @@ private slots:
         } else {
             QVERIFY(takeFileChanges(me.tree, me.file));
         }
-        QCOMPARE(keyValue(me.chip(0), QStringLiteral("fileload")), QStringLiteral("first.asm"));
-        writeKey(them.chip(0), QStringLiteral("fileload"), QStringLiteral("second.asm"));
+        QCOMPARE(keyValue(me.chip(0), key), QStringLiteral("first.asm"));
+        writeKey(them.chip(0), key, QStringLiteral("second.asm"));
         QVERIFY(them.save());
         writeKey(me.chip(1), QStringLiteral("fileload"), QStringLiteral("mine2.asm"));
         QVERIFY(me.save());
-        QCOMPARE(keyOnDisk(path, 0, "fileload"), QStringLiteral("second.asm"));
+        QCOMPARE(keyOnDisk(path, 0, qPrintable(key)), QStringLiteral("second.asm"));
         QCOMPARE(keyOnDisk(path, 1, "fileload"), QStringLiteral("mine2.asm"));
-        QCOMPARE(keyValue(me.chip(0), QStringLiteral("fileload")), QStringLiteral("second.asm"));
+        QCOMPARE(keyValue(me.chip(0), key), QStringLiteral("second.asm"));
     }
 
     // A key another program added lands in this program's tree where the
