@@ -411,9 +411,9 @@ StateChange::~StateChange()
     cancel();
 }
 
-void StateChange::addTree(Tree& mine, const SharedTreeFile& file, bool whole)
+void StateChange::addTree(Tree& mine, const SharedTreeFile& file, TreeSave how)
 {
-    m_trees.append({&mine, file, whole, QString()});
+    m_trees.append({&mine, file, how, QString()});
 }
 
 void StateChange::addCopy(const QString& local)
@@ -501,7 +501,7 @@ bool StateChange::begin()
     }
     for (const TreeEntry& t : std::as_const(m_trees)) {
         auto m = std::make_unique<Merge>();
-        if (t.whole) {
+        if (t.how == TreeSave::Store && t.mine->readFrom() != Tree::fileKey(t.file.local)) {
             // The user's whole tree, over whatever the file holds: what the
             // write puts back of it is told first.
             QString unread;
@@ -536,7 +536,19 @@ bool StateChange::begin()
             m->before.copyFrom(*t.mine);
             (void)takeOthersKeys(*t.mine, m->base, m->disk, t.file.keyDepth); // what mine took, base took too
         } else {
-            m_undone += othersKeys(m->base, m->disk, t.file.keyDepth);
+            const QStringList undone = othersKeys(m->base, m->disk, t.file.keyDepth);
+            if (t.how == TreeSave::Merged && !undone.isEmpty()) {
+                const QStringList all = targets();
+                cancel();
+                return fail(t.file.local,
+                    t.file.local
+                        + QStringLiteral(": not written: its series or chips were changed by hand in this program, so "
+                                         "it is written whole, which would put back what another program changed "
+                                         "since (%1); save it in the tree store (Save Tree), which asks first")
+                              .arg(undone.join(QStringLiteral("; "))),
+                    all);
+            }
+            m_undone += undone;
         }
         m_merges.push_back(std::move(m));
     }

@@ -133,16 +133,26 @@ public:
     StateChange(const StateChange&) = delete;
     StateChange& operator=(const StateChange&) = delete;
 
+    // How a tree is written.
+    enum class TreeSave {
+        // Its keys merged into the file. A tree whose series or chips the
+        // user changed by hand (the tree store) cannot be merged: it is
+        // written whole, but only where that puts back no key another
+        // program changed since (else the change is refused, and says so).
+        Merged,
+        // The tree store's Save Tree over the tree's own file: merged as
+        // above, else (its series or chips changed by hand, or a tree that
+        // does not stand for the file: one loaded from elsewhere, or one the
+        // file's damage kept from being read) written whole, undoneByWhole()
+        // telling first what that puts back, for the user to confirm.
+        Store,
+    };
     // A tree this change writes when it holds a change of this program's
     // (or its copy is wanted): every key a command set in it (TreeNode::
     // isSet), whatever the file or this program's copy held, and every key
     // it holds otherwise than this program last read or wrote it (one
-    // removed). A tree whose series or chips the user changed by hand (the
-    // tree store) is written whole, and so is one added whole (the tree
-    // store's save over the file of a tree that does not stand for it: one
-    // loaded from elsewhere, or one the file's damage kept from being read):
-    // undoneByWhole() tells first what that puts back.
-    void addTree(Tree& mine, const SharedTreeFile& file, bool whole = false);
+    // removed).
+    void addTree(Tree& mine, const SharedTreeFile& file, TreeSave how = TreeSave::Merged);
     // A copy of the tree added last, written with it whenever the tree's
     // file is written or the copy holds other bytes ("icselectend.dat").
     void addCopy(const QString& local);
@@ -197,7 +207,7 @@ private:
     struct TreeEntry {
         Tree* mine = nullptr;
         SharedTreeFile file;
-        bool whole = false;
+        TreeSave how = TreeSave::Merged;
         QString copy;  // local path of its copy, or empty
     };
     struct Merge;

@@ -59,8 +59,7 @@ bool saveSelectTreeAs(EmudeskState& state, korvan::Prompter& prompter, const kor
     // once the user heard what that puts back.
     korvan::StateChange change(
         QStringLiteral("Save Tree was not done: %1 is as it was.").arg(korvan::shownPath(own)));
-    change.addTree(state.selecttree, korvan::sharedfiles::selection(),
-        state.selecttree.readFrom() != korvan::Tree::fileKey(own));
+    change.addTree(state.selecttree, korvan::sharedfiles::selection(), korvan::StateChange::TreeSave::Store);
     change.addCopy(korvan::installPath(QStringLiteral("icselectend.dat")));
     if (!change.begin()) {
         change.tellFailure(prompter);

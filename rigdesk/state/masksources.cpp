@@ -66,19 +66,20 @@ std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, Mask
     return out;
 }
 
-void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy, std::optional<MaskTree> whole)
+void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy, std::optional<MaskTree> store)
 {
+    using How = korvan::StateChange::TreeSave;
     // An option tree that was not read whole from its file (missing, or
     // refused as damaged) is written nowhere (its reader told why), unless
     // the user saves it over the file in the tree store.
-    if (!state.microtree.readFrom().isEmpty() || whole == MaskTree::Options) {
+    if (!state.microtree.readFrom().isEmpty() || store == MaskTree::Options) {
         korvan::SharedTreeFile options = korvan::sharedfiles::options();
         options.local = treeLocal(MaskTree::Options);
-        change.addTree(state.microtree, options, whole == MaskTree::Options);
+        change.addTree(state.microtree, options, store == MaskTree::Options ? How::Store : How::Merged);
     }
     korvan::SharedTreeFile selection = korvan::sharedfiles::selection();
     selection.local = treeLocal(MaskTree::Selection);
-    change.addTree(state.selecttree, selection, whole == MaskTree::Selection);
+    change.addTree(state.selecttree, selection, store == MaskTree::Selection ? How::Store : How::Merged);
     if (withSelectionCopy)
         change.addCopy(korvan::localPath(paths::kSelectionEnd));
 }
@@ -140,7 +141,6 @@ bool saveMaskSources(RigdeskState& state, const QString& whatNotDone, bool withS
 
 bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& path)
 {
-    const korvan::Tree& tree = which == MaskTree::Selection ? state.selecttree : state.microtree;
     const QString own = treeLocal(which);
     if (korvan::Tree::fileKey(korvan::localPath(path.path())) == korvan::Tree::fileKey(own)) {
         // Over its own file: what the user edited in the tree merged into
@@ -149,8 +149,7 @@ bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& p
         // elsewhere) is written whole, once the user heard what that puts
         // back.
         korvan::StateChange change(QStringLiteral("Save Tree was not done: %1 is as it was.").arg(korvan::shownPath(own)));
-        const bool whole = tree.readFrom() != korvan::Tree::fileKey(own);
-        addMaskSources(change, state, false, whole ? std::optional<MaskTree>(which) : std::nullopt);
+        addMaskSources(change, state, false, which);
         if (!change.begin()) {
             change.tellFailure(state.prompter);
             return false;
@@ -162,6 +161,7 @@ bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& p
         return addMaskFileIfDiffers(change, state) && change.commit(state.prompter);
     }
     // A copy elsewhere is no file the mask-option bytes are built from.
+    const korvan::Tree& tree = which == MaskTree::Selection ? state.selecttree : state.microtree;
     QString error;
     if (tree.save(path, &error))
         return true;

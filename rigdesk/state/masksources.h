@@ -71,10 +71,10 @@ struct SelectedMaskFile {
 // The two trees added to a change: the option tree when it was read whole
 // from its file (one that was not is written nowhere, and builds nothing),
 // and the selection tree, with its copy "icselectend.dat" when asked (a chip
-// selection). whole: that tree is written whole (the tree store's save of a
-// tree that does not stand for its file).
+// selection). store: that tree is the tree store's Save Tree over its own
+// file (StateChange::TreeSave::Store).
 void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy = false,
-    std::optional<MaskTree> whole = std::nullopt);
+    std::optional<MaskTree> store = std::nullopt);
 // The mask-option build's file added to a begun change, when its bytes are
 // not the file's. False when the file layer would not write it (why set).
 [[nodiscard]] bool addBuiltMaskFile(korvan::StateChange& change, const MaskFileBytes& built, QString& why);

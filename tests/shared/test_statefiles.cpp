@@ -288,6 +288,52 @@ private slots:
         QCOMPARE(findSelectedChip(me.tree).chipNode, me.chip(0));
     }
 
+    // A tree whose chips the user changed by hand (renamed one in the tree
+    // store) cannot be merged by its keys: it is written whole. A command's
+    // save does so only where that puts back nothing another program
+    // changed since; else it is refused, naming the keys and the tree
+    // store's Save Tree, and nothing is written. The tree store's own save
+    // tells what the whole write puts back, and writes it.
+    void aTreeWhoseChipsWereChangedByHandIsWrittenWhole_data()
+    {
+        QTest::addColumn<bool>("otherChanged");
+        QTest::addColumn<bool>("store");
+        QTest::newRow("nothing changed since, a command's save") << false << false;
+        QTest::newRow("a key changed since, a command's save") << true << false;
+        QTest::newRow("a key changed since, the tree store's save") << true << true;
+    }
+    void aTreeWhoseChipsWereChangedByHandIsWrittenWhole()
+    {
+        QFETCH(bool, otherChanged);
+        QFETCH(bool, store);
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        const QString path = install.path(QStringLiteral("icselect.dat"));
+        Held me(sharedfiles::selection());
+        Held them(sharedfiles::selection());
+        if (otherChanged) {
+            writeKey(them.chip(0), QStringLiteral("clock number"), QStringLiteral("9"));
+            QVERIFY(them.save());
+        }
+        const QByteArray before = install.read(QStringLiteral("icselect.dat"));
+        me.chip(1)->setText(QStringLiteral("kq02x"));
+        StateChange change;
+        change.addTree(me.tree, me.file, store ? StateChange::TreeSave::Store : StateChange::TreeSave::Merged);
+        if (otherChanged && !store) {
+            QVERIFY(!change.commit());
+            QVERIFY2(change.message().contains(QStringLiteral("kf02: clock number 9"))
+                    && change.message().contains(QStringLiteral("Save Tree")),
+                qPrintable(change.message()));
+            QCOMPARE(install.read(QStringLiteral("icselect.dat")), before);
+            return;
+        }
+        QVERIFY(change.begin());
+        QCOMPARE(change.undoneByWhole(), otherChanged ? QStringList{QStringLiteral("kf02: clock number 9")} : QStringList());
+        QVERIFY(change.commit());
+        QCOMPARE(install.read(QStringLiteral("icselect.dat")), me.tree.toBytes());
+        QCOMPARE(keyOnDisk(path, 0, "clock number"), QStringLiteral("4"));
+    }
+
     // The option tree's keys are a chip's options with their choices; the
     // status file's its seven numbered keys.
     void optionsAndStatusMergeByTheirKeys()
