@@ -4,6 +4,7 @@
 #include "shared/installfolder.h"
 #include "shared/process.h"
 #include "shared/prompter.h"
+#include "shared/textfile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -619,21 +620,19 @@ QString MessageBus::busFolder(QString* error)
         folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-bus-%1").arg(::getuid())
                                    : runtime + QStringLiteral("/korvan-ice-bus");
     }
-    const QByteArray native = QFile::encodeName(folder);
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0) {
-        if (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0) {
-            if (error)
-                *error = folder + QStringLiteral(": cannot create the message folder");
-            return QString();
-        }
-    }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+    switch (privateFolder(folder)) {
+    case PrivateFolder::Ours:
+        return folder;
+    case PrivateFolder::NotMade:
+        if (error)
+            *error = folder + QStringLiteral(": cannot create the message folder");
+        break;
+    case PrivateFolder::NotOurs:
         if (error)
             *error = folder + QStringLiteral(": not a private folder of this user");
-        return QString();
+        break;
     }
-    return folder;
+    return QString();
 }
 
 namespace {

@@ -1098,25 +1098,43 @@ QString ownerText(const struct stat& st)
 
 } // namespace
 
+PrivateFolder privateFolder(const QString& folder, QString* detail)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0
+        && (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0)) {
+        if (detail)
+            *detail = systemReason(errno);
+        return PrivateFolder::NotMade;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        if (detail)
+            *detail = ownerText(st);
+        return PrivateFolder::NotOurs;
+    }
+    return PrivateFolder::Ours;
+}
+
 QString privateLockFolder(QString* error)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-locks-%1").arg(quint64(::geteuid()))
                                              : runtime + QStringLiteral("/korvan-ice-locks");
-    const QByteArray native = QFile::encodeName(folder);
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0
-        && (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0)) {
+    QString detail;
+    switch (privateFolder(folder, &detail)) {
+    case PrivateFolder::Ours:
+        return folder;
+    case PrivateFolder::NotMade:
         if (error)
-            *error = folder + QStringLiteral(": ") + systemReason(errno);
-        return QString();
-    }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+            *error = folder + QStringLiteral(": ") + detail;
+        break;
+    case PrivateFolder::NotOurs:
         if (error)
-            *error = folder + QStringLiteral(": not a private folder of this user (") + ownerText(st) + QLatin1Char(')');
-        return QString();
+            *error = folder + QStringLiteral(": not a private folder of this user (") + detail + QLatin1Char(')');
+        break;
     }
-    return folder;
+    return QString();
 }
 
 FolderLock::~FolderLock()

@@ -342,6 +342,14 @@ struct DatabaseOpening {
 // taken and never skipped: the lock says why. One other users may open (an
 // older program made it so) is made anew in its place.
 
+// A folder of this user alone (his own, mode 0700 or less), made so the
+// first time: Ours; NotMade when it is not there and cannot be made,
+// NotOurs when something else is at its name (another user's folder, one
+// others may open, a file). detail (when given) says why: the system's
+// reason, or whose it is and its mode.
+enum class PrivateFolder { Ours, NotMade, NotOurs };
+[[nodiscard]] PrivateFolder privateFolder(const QString& folder, QString* detail = nullptr);
+
 // This user's private folder for the locks of his programs (mode 0700,
 // his own: $XDG_RUNTIME_DIR/korvan-ice-locks, else
 // /tmp/korvan-ice-locks-<uid>), made the first time; empty, with error set,

@@ -57,6 +57,12 @@ const QByteArray kOptions =
     "\t\t\t\tchoice d\r\n";
 } // namespace
 
+// The selection tree with ky, not kx, selected in group B.
+QByteArray kySelected()
+{
+    return QByteArray(kSelection).replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+}
+
 class TreeFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -463,8 +469,7 @@ private slots:
         QTest::addColumn<QByteArray>("copy");   // "-": no copy
         QTest::addColumn<QString>("told");      // "": nothing
         const QByteArray kx = kSelection;
-        QByteArray ky = kSelection;
-        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        const QByteArray ky = kySelected();
         QByteArray none = ky;
         none.replace("\t\tky\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tky\r\n\t\t\tselect\r\n\t\t\t\tfalse");
         QByteArray renamed = kx;
@@ -535,8 +540,7 @@ private slots:
     void aCopyThatCannotBeWrittenIsTold()
     {
         test::TestInstall install(false);
-        QByteArray ky = kSelection;
-        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        const QByteArray ky = kySelected();
         install.write(QStringLiteral("icselect.dat"), kSelection);
         install.write(QStringLiteral("other.dat"), ky);
         QVERIFY(QFile::link(install.path(QStringLiteral("other.dat")), install.path(QStringLiteral("icselectend.dat"))));
@@ -557,8 +561,7 @@ private slots:
     void aPairIsMendedOnlyUnderTheLock()
     {
         test::TestInstall install(false);
-        QByteArray ky = kSelection;
-        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        const QByteArray ky = kySelected();
         install.write(QStringLiteral("icselect.dat"), kSelection);
         install.write(QStringLiteral("icselectend.dat"), ky);
         const int held = ::open(QFile::encodeName(StateFilesLock::path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

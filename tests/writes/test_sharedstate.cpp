@@ -116,6 +116,14 @@ void saveTreeStore(korvan::TreeEditBinding* binding, ScriptedPrompter& prompter,
     binding->popup()->findChild<QAction*>(QStringLiteral("savetree"))->trigger();
 }
 
+// The code and option files rigdesk loads in place of kf02's own: back.obj
+// and back.opt beside them, copies of them.
+void writeBackFiles(const TestInstall& inst)
+{
+    inst.write(QStringLiteral("SAMPLES/kf02/back.obj"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.obj")));
+    inst.write(QStringLiteral("SAMPLES/kf02/back.opt"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.opt")));
+}
+
 // The project's own check of every chip's mask-option file against its
 // options and keys (the demo's generator, --check): true when each says
 // what the trees give.
@@ -508,8 +516,7 @@ private slots:
     {
         QFETCH(QString, ide);
         TestInstall inst;
-        inst.write(QStringLiteral("SAMPLES/kf02/back.obj"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.obj")));
-        inst.write(QStringLiteral("SAMPLES/kf02/back.opt"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.opt")));
+        writeBackFiles(inst);
         Ide desk;
         Programmer rig;
         QStringList keys;
@@ -700,8 +707,7 @@ private slots:
         if (lock == QLatin1String("other user") && ::geteuid() != 0)
             QSKIP("a lock file of another user can only be made by root (the named pipe rows refuse the same way)");
         TestInstall inst;
-        inst.write(QStringLiteral("SAMPLES/kf02/back.obj"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.obj")));
-        inst.write(QStringLiteral("SAMPLES/kf02/back.opt"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.opt")));
+        writeBackFiles(inst);
         std::unique_ptr<Ide> ide;
         std::unique_ptr<Programmer> rig;
         if (program == QLatin1String("ide"))
@@ -827,8 +833,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         TestInstall inst;
-        inst.write(QStringLiteral("SAMPLES/kf02/back.obj"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.obj")));
-        inst.write(QStringLiteral("SAMPLES/kf02/back.opt"), inst.read(QStringLiteral("SAMPLES/kf02/kf02.opt")));
+        writeBackFiles(inst);
         Child later;
         Child now;
         later.start(second);
