@@ -601,9 +601,6 @@ bool StateChange::commit()
         }
         m_wrote = true;
     }
-    m_written.clear();
-    for (const FileBytes& f : std::as_const(files))
-        m_written << f.path;
     for (qsizetype i = 0; i < m_trees.size(); ++i) {
         Tree& mine = *m_trees[i].mine;
         if (mine.readFrom() == Tree::fileKey(m_trees.at(i).file.local))

@@ -8,7 +8,8 @@
 // the file as it is on disk at that moment: what another program changed
 // since this one read the file stays, whatever the timing. The read and the
 // write are held together against the other programs of the installation
-// by a lock all of them take around each read-modify-write (StateFilesLock).
+// by a lock all of them take around each read-modify-write (StateFilesLock),
+// a lock of this user's programs alone.
 //
 // A key is a node at the tree's key depth with everything below it: a
 // chip's key with its value in the selection tree, an option with its
@@ -16,17 +17,20 @@
 // the status file. The nodes above the keys (the series and the chips) are
 // the tree's frame; keys are found by their place in the frame and their
 // name (the second key of one name by being the second). What this program
-// changed is what its tree holds beside the bytes it last read or wrote
-// (Tree::readBytes); what another program changed, what the file holds
-// beside those bytes.
+// changed is every key a command of it set (TreeNode::isSet: also to the
+// value its copy held, which is its change all the same) and every key its
+// tree holds otherwise than the bytes it last read or wrote (a key removed;
+// Tree::readBytes); what another program changed, what the file holds
+// beside those bytes. A key taken from the file is taken as read: set by
+// no command here.
 //
 // A change (StateChange) is whole or nothing: every file it writes is made
 // beside its target before any takes its name, so a full disk, a file that
 // cannot be read as its kind, or a tree another program changed in its frame
 // leave every file as it was, and one message names each file not saved and
-// what was not done. Every writer of a shared tree goes through it; a tree
-// whose own save would write the keys it holds over the file's (Tree::save,
-// writeBack) is never handed such a file.
+// what was not done, told each time a change is refused. It is the one door
+// of the shared state files: the file layer refuses every other write of
+// them (textfile.h, kStateFileDoor).
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 
@@ -42,13 +46,16 @@ namespace korvan {
 class Prompter;
 
 // The installation's lock on its shared state files, held while the object
-// lives: an empty hidden file in the installation folder that every program
+// lives: an empty hidden file of this user in the installation folder (mode
+// 0600: no other user can open it, so none can hold it) that every program
 // of the installation locks around each read-modify-write. Taken again by
 // the thread that holds it (a change inside a change) it is the same hold.
 // A lock another program holds is waited for, at most kWaitMs; one that
-// cannot be had then, or whose file is no regular file (a link, a folder),
-// is not held, and why() says so. A folder the file cannot be made in (read
-// only) needs no lock: no program can write there.
+// cannot be had then, or whose file is no lock file of this user (another
+// user's, one that cannot be opened for writing, a link, a folder, a named
+// pipe), is not held, and why() says so: the change is refused, never made
+// without it. A folder where no file is and none can be made (read only)
+// needs no lock: no program can write there.
 class StateFilesLock {
 public:
     StateFilesLock();
@@ -225,7 +232,6 @@ private:
     std::unique_ptr<StateFilesLock> m_lock;
     QString m_failedFile;
     QString m_message;
-    QStringList m_written;
     QStringList m_undone;
     bool m_toldByReader = false;
     bool m_wrote = false;

@@ -80,7 +80,7 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
     g.width = status.number(korvan::StatusFile::Width);
     g.top = status.number(korvan::StatusFile::Top);
     g.left = status.number(korvan::StatusFile::Left);
-    (void)saveStatus(true); // a failed save is told once
+    (void)saveStatus(true); // a failed save is told
     return g;
 }
 
@@ -237,7 +237,7 @@ void RigdeskShell::formClose(int width, int top, int left)
     (void)status.setValue(korvan::StatusFile::Width, QString::number(width)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Top, QString::number(top)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Left, QString::number(left)); // a tree not read holds no key and is not written
-    (void)saveStatus(false); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told
 }
 
 bool RigdeskShell::formCloseQuery()
@@ -286,7 +286,7 @@ QString RigdeskShell::mainiceClick()
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
             (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-            (void)saveStatus(false); // a failed save is told once
+            (void)saveStatus(false); // a failed save is told
         }
         return QString();
     }
@@ -311,7 +311,7 @@ QString RigdeskShell::mainiceClick()
     if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
     (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-    (void)saveStatus(false); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told
     // Its window is awaited only where it can be seen coming.
     return busUsable ? ide : QString();
 }

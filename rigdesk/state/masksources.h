@@ -15,8 +15,10 @@
 //     stays the IDE's, and the mask-option file is built from the trees as
 //     the files then hold them;
 //   - every new file is written whole before any takes its name, so a full
-//     disk changes none of them (the failure told once, in one box naming
-//     the files);
+//     disk changes none of them (the failure told in one box naming the
+//     files, each time);
+//   - a mask-option file the build refuses (or would write as a file no
+//     reader takes) refuses the change: neither tree is written either;
 //   - the trees take their names before the mask-option file, so a kill
 //     between two names leaves trees the next start builds the file from
 //     again (mendMaskOption, told once).
@@ -89,8 +91,7 @@ void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withS
 // says other bytes than the file, and (withSelectionCopy) the selection
 // tree's copy. False when nothing was saved: a tree that may not be written
 // (told when it was read), or a failed write (one box naming the files and
-// whatNotDone, told once until a save of that file works again), which
-// leaves every file as it was.
+// whatNotDone, told each time), which leaves every file as it was.
 [[nodiscard]] bool saveMaskSources(
     RigdeskState& state, const QString& whatNotDone = QString(), bool withSelectionCopy = false);
 

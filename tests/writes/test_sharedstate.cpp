@@ -687,7 +687,8 @@ private slots:
         const QStringList rig = {QStringLiteral("chip selection"), QStringLiteral("option choice"),
             QStringLiteral("clock source"), QStringLiteral("clock number"), QStringLiteral("OTP lock"),
             QStringLiteral("OTP body burn"), QStringLiteral("Generate And Put To System"),
-            QStringLiteral("load option file"), QStringLiteral("load code file"), QStringLiteral("View Watch Save Tree")};
+            QStringLiteral("load option file"), QStringLiteral("load code file"), QStringLiteral("View Watch Save Tree"),
+            QStringLiteral("ICE")};
         const QStringList ide = {QStringLiteral("Save"), QStringLiteral("Save As"), QStringLiteral("Open"),
             QStringLiteral("Assembler"), QStringLiteral("Watch for check Save Tree")};
         for (const QString& c : rig)
@@ -738,6 +739,8 @@ private slots:
                     rig->loadOptionAndCode(inst.path(QStringLiteral("SAMPLES/kf02/back.opt")), QString());
                 else if (command == QLatin1String("load code file"))
                     rig->loadOptionAndCode(QString(), inst.path(QStringLiteral("SAMPLES/kf02/back.obj")));
+                else if (command == QLatin1String("ICE"))
+                    app.pkvice->item(QStringLiteral("mainice"))->trigger();
                 else
                     rig->saveTree(QStringLiteral("otpname"), QStringLiteral("edited%1.rom").arg(presses));
                 return;
