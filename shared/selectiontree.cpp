@@ -147,17 +147,8 @@ SelectionPair mendSelectionPair(Prompter& p)
     const QString treePath = installPath(QStringLiteral("icselect.dat"));
     const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
     // Neither program changes the pair while it is looked at: a selection
-    // half written by the other is never taken for one a kill cut short. A
-    // lock that cannot be had leaves the pair for the next start.
+    // half written by the other is never taken for one a kill cut short.
     const StateFilesLock lock;
-    if (!lock.held()) {
-        p.messageBox(Prompter::Warning, kSelectionPairCaption,
-            QStringLiteral("%1 and its copy %2 are not looked at: %3.\n If the two select different chips, the next "
-                           "start mends them.\n")
-                .arg(shownPath(treePath), shownPath(copyPath), lock.why()),
-            Prompter::Ok);
-        return SelectionPair::NotMended;
-    }
     Tree copy;
     Tree tree;
     if (!copy.load(copyPath, treekinds::selection, nullptr) || !tree.load(treePath, treekinds::selection, nullptr))
@@ -168,6 +159,16 @@ SelectionPair mendSelectionPair(Prompter& p)
         || (copied.valid() && copied.group == kept.group && copied.chip == kept.chip
             && selectedName(copied) == selectedName(kept)))
         return SelectionPair::OneChip;
+    // Apart, as read without the lock: nothing is written, and the pair is
+    // left for the next start.
+    if (!lock.held()) {
+        p.messageBox(Prompter::Warning, kSelectionPairCaption,
+            QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n They are not mended now: %5.\n The next "
+                           "start mends them.\n")
+                .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath), copyFault(copy, copied), lock.why()),
+            Prompter::Ok);
+        return SelectionPair::NotMended;
+    }
     // The copy made anew from the tree's bytes, as a change of the pair
     // (the lock is this thread's already).
     StateChange change(QStringLiteral("%1 is left as it was: the next start mends it.").arg(shownPath(copyPath)));

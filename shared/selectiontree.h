@@ -75,7 +75,8 @@ void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const Q
 // read are left as they are (their readers tell those). The pair is looked
 // at and mended under the installation's lock, so a selection another
 // program makes meanwhile is never taken for one cut short; where the lock
-// cannot be had the pair is left for the next start, and the user told.
+// cannot be had a pair found apart is left for the next start, and the
+// user told (a pair that agrees tells nothing).
 enum class SelectionPair {
     OneChip,     // both name the same chip, or there is nothing to mend
     Mended,      // the copy was made anew: both name the tree's chip

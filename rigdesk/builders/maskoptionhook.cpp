@@ -170,14 +170,6 @@ void mendMaskOption(RigdeskState& state)
     const QString shown = korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
         + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask"));
     const korvan::StateFilesLock lock;
-    if (!lock.held()) {
-        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
-            QStringLiteral("The options of the selected chip and its mask-option file %1 are not looked at: %2.\n If "
-                           "they say different things, the next start mends them.\n")
-                .arg(korvan::shownPath(shown), lock.why()),
-            korvan::Prompter::Ok);
-        return;
-    }
     MaskFileRead read;
     const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
     // A file that is no mask-option file is told once, as the start finds
@@ -185,6 +177,16 @@ void mendMaskOption(RigdeskState& state)
     tellMaskFileRefused(state.prompter, shown, read);
     if (!file || !file->differs())
         return;
+    // Apart, as read without the lock: left for the next start.
+    if (!lock.held()) {
+        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
+            QStringLiteral("The options and keys of %1 and its mask-option file %2 say different things.\n%3 They are "
+                           "not mended now: %4.\n The next start mends them.\n")
+                .arg(state.selectedchipnode->text(), korvan::shownPath(shown),
+                    differingRecords(file->onDisk, file->built), lock.why()),
+            korvan::Prompter::Ok);
+        return;
+    }
     const MaskFileText text = maskFileText(file->built, file->shown);
     if (!text.ok()) {
         state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption, text.refusal, korvan::Prompter::Ok);

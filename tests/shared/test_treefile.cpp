@@ -556,28 +556,34 @@ private slots:
 
     // The pair is looked at under the installation's lock: while another
     // program holds it (a selection of its own going on), the start leaves
-    // the pair as it is for the next start, and says so; nothing is written
-    // without the lock. The next start with the lock mends it.
+    // a pair it finds apart as it is for the next start, and says so, and
+    // one that agrees without a word; nothing is written without the lock.
+    // The next start with the lock mends it.
     void aPairIsMendedOnlyUnderTheLock()
     {
         test::TestInstall install(false);
         const QByteArray ky = kySelected();
         install.write(QStringLiteral("icselect.dat"), kSelection);
-        install.write(QStringLiteral("icselectend.dat"), ky);
+        install.write(QStringLiteral("icselectend.dat"), kSelection);
         const int held = ::open(QFile::encodeName(StateFilesLock::path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(held >= 0);
         QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        ScriptedPrompter agrees;
+        QCOMPARE(mendSelectionPair(agrees), SelectionPair::OneChip);
+        QCOMPARE(agrees.records.size(), 0);
+
+        install.write(QStringLiteral("icselectend.dat"), ky);
         ScriptedPrompter prompter;
         QCOMPARE(mendSelectionPair(prompter), SelectionPair::NotMended);
         QCOMPARE(prompter.records.size(), 1);
         QCOMPARE(prompter.records.at(0).caption, kSelectionPairCaption);
-        QVERIFY2(prompter.records.at(0).text.startsWith(
-                     QStringLiteral("%1 and its copy %2 are not looked at: %3: another program")
-                         .arg(install.path(QStringLiteral("icselect.dat")), install.path(QStringLiteral("icselectend.dat")),
-                             StateFilesLock::path())),
-            qPrintable(prompter.records.at(0).text));
-        QVERIFY(prompter.records.at(0).text.endsWith(
-            QStringLiteral("If the two select different chips, the next start mends them.\n")));
+        const QString text = prompter.records.at(0).text;
+        QVERIFY2(text.startsWith(QStringLiteral("%1 selects the chip kx, but its copy %2 selected ky")
+                                     .arg(install.path(QStringLiteral("icselect.dat")),
+                                         install.path(QStringLiteral("icselectend.dat"))))
+                && text.contains(QStringLiteral("They are not mended now: %1: another program").arg(StateFilesLock::path()))
+                && text.endsWith(QStringLiteral("The next start mends them.\n")),
+            qPrintable(text));
         QCOMPARE(install.read(QStringLiteral("icselectend.dat")), ky);
         ::close(held);
         ScriptedPrompter next;
