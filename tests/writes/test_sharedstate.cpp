@@ -796,7 +796,10 @@ private slots:
             QCOMPARE(::chown(lockName.constData(), 65534, 65534), 0);
         }
         const QList<QByteArray> before = bytes();
-        for (int attempt = 1; attempt <= 2; ++attempt) {
+        // (ICE's first press starts the IDE, whose key 0 is what is refused:
+        // a second press finds it running.)
+        const int attempts = command == QLatin1String("ICE") ? 1 : 2;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
             prompter.clear();
             press();
             const QStringList boxes = prompter.boxes();
@@ -810,9 +813,12 @@ private slots:
         if (held >= 0)
             ::close(held);
         QFile::remove(lockPath);
-        prompter.clear();
+        if (command == QLatin1String("ICE"))
+            rig = std::make_unique<Programmer>();  // its IDE gone: a programmer started anew
+        ScriptedPrompter& now = ide ? ide->prompter : rig->prompter;
+        now.clear();
         press();
-        QCOMPARE(prompter.boxes(), QStringList());
+        QCOMPARE(now.boxes(), QStringList());
         QVERIFY(bytes() != before);
     }
 
