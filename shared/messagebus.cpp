@@ -614,25 +614,8 @@ MessageBus::~MessageBus()
 
 QString MessageBus::busFolder(QString* error)
 {
-    QString folder = qEnvironmentVariable("KORVAN_BUS_DIR");
-    if (folder.isEmpty()) {
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-bus-%1").arg(::getuid())
-                                   : runtime + QStringLiteral("/korvan-ice-bus");
-    }
-    switch (privateFolder(folder)) {
-    case PrivateFolder::Ours:
-        return folder;
-    case PrivateFolder::NotMade:
-        if (error)
-            *error = folder + QStringLiteral(": cannot create the message folder");
-        break;
-    case PrivateFolder::NotOurs:
-        if (error)
-            *error = folder + QStringLiteral(": not a private folder of this user");
-        break;
-    }
-    return QString();
+    return userPrivateFolder(
+        qEnvironmentVariable("KORVAN_BUS_DIR"), QStringLiteral("korvan-ice-bus"), QStringLiteral("the message folder"), error);
 }
 
 namespace {

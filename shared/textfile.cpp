@@ -1098,43 +1098,34 @@ QString ownerText(const struct stat& st)
 
 } // namespace
 
-PrivateFolder privateFolder(const QString& folder, QString* detail)
+QString userPrivateFolder(const QString& given, const QString& name, const QString& what, QString* error)
 {
+    QString folder = given;
+    if (folder.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        folder = runtime.isEmpty() ? QStringLiteral("/tmp/%1-%2").arg(name).arg(quint64(::geteuid()))
+                                   : runtime + QLatin1Char('/') + name;
+    }
     const QByteArray native = QFile::encodeName(folder);
     struct stat st;
     if (::lstat(native.constData(), &st) != 0
         && (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0)) {
-        if (detail)
-            *detail = systemReason(errno);
-        return PrivateFolder::NotMade;
+        if (error)
+            *error = folder + QStringLiteral(": cannot create ") + what;
+        return QString();
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        if (detail)
-            *detail = ownerText(st);
-        return PrivateFolder::NotOurs;
+        if (error)
+            *error = folder + QStringLiteral(": not a private folder of this user");
+        return QString();
     }
-    return PrivateFolder::Ours;
+    return folder;
 }
 
 QString privateLockFolder(QString* error)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-locks-%1").arg(quint64(::geteuid()))
-                                             : runtime + QStringLiteral("/korvan-ice-locks");
-    QString detail;
-    switch (privateFolder(folder, &detail)) {
-    case PrivateFolder::Ours:
-        return folder;
-    case PrivateFolder::NotMade:
-        if (error)
-            *error = folder + QStringLiteral(": ") + detail;
-        break;
-    case PrivateFolder::NotOurs:
-        if (error)
-            *error = folder + QStringLiteral(": not a private folder of this user (") + detail + QLatin1Char(')');
-        break;
-    }
-    return QString();
+    return userPrivateFolder(QString(), QStringLiteral("korvan-ice-locks"), QStringLiteral("the folder of this user's locks"),
+        error);
 }
 
 FolderLock::~FolderLock()

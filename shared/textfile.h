@@ -342,13 +342,13 @@ struct DatabaseOpening {
 // taken and never skipped: the lock says why. One other users may open (an
 // older program made it so) is made anew in its place.
 
-// A folder of this user alone (his own, mode 0700 or less), made so the
-// first time: Ours; NotMade when it is not there and cannot be made,
-// NotOurs when something else is at its name (another user's folder, one
-// others may open, a file). detail (when given) says why: the system's
-// reason, or whose it is and its mode.
-enum class PrivateFolder { Ours, NotMade, NotOurs };
-[[nodiscard]] PrivateFolder privateFolder(const QString& folder, QString* detail = nullptr);
+// A folder of this user alone (his own, no other user's to open): given
+// when it is not empty, else $XDG_RUNTIME_DIR/<name>, else
+// /tmp/<name>-<uid>; made (mode 0700) the first time. Empty, with error set,
+// when it cannot be made ("<folder>: cannot create <what>") or what is at its
+// name is not his alone ("<folder>: not a private folder of this user":
+// another user's folder, one others may open, a file).
+QString userPrivateFolder(const QString& given, const QString& name, const QString& what, QString* error = nullptr);
 
 // This user's private folder for the locks of his programs (mode 0700,
 // his own: $XDG_RUNTIME_DIR/korvan-ice-locks, else
