@@ -94,13 +94,44 @@ QString decodeText(QByteArrayView bytes, TextForm::Encoding encoding)
     return QString::fromLatin1(bytes);
 }
 
-QByteArray encodeText(const QString& text, const TextForm& form)
+TextForm::Encoding writtenEncoding(const QString& text, const TextForm& form)
 {
-    QByteArray out = form.byteOrderMark ? kByteOrderMark : QByteArray();
     bool latin1 = form.encoding == TextForm::Latin1;
     for (qsizetype i = 0; latin1 && i < text.size(); ++i)
         latin1 = text.at(i).unicode() <= 0xFF;
-    return out + (latin1 ? text.toLatin1() : text.toUtf8());
+    return latin1 ? TextForm::Latin1 : TextForm::Utf8;
+}
+
+QByteArray encodeText(const QString& text, const TextForm& form)
+{
+    QByteArray out = form.byteOrderMark ? kByteOrderMark : QByteArray();
+    return out + (writtenEncoding(text, form) == TextForm::Latin1 ? text.toLatin1() : text.toUtf8());
+}
+
+TextForm::Encoding encodingOfLines(const QStringList& byteLines)
+{
+    for (const QString& line : byteLines)
+        for (const QChar c : line)
+            if (c.unicode() >= 0x80)
+                return textFormOf(byteLines.join(QLatin1Char('\n')).toLatin1()).encoding;
+    return TextForm::Utf8;
+}
+
+QStringList decodeLines(const QStringList& byteLines, TextForm::Encoding encoding)
+{
+    QStringList out;
+    out.reserve(byteLines.size());
+    for (const QString& line : byteLines) {
+        // (A line that holds a character beyond Latin-1 is text already.)
+        bool high = false;
+        bool text = false;
+        for (qsizetype i = 0; i < line.size() && !text; ++i) {
+            high = high || line.at(i).unicode() >= 0x80;
+            text = line.at(i).unicode() > 0xFF;
+        }
+        out << (high && !text ? decodeText(line.toLatin1(), encoding) : line);
+    }
+    return out;
 }
 
 QString shownLine(const QString& byteLine)

@@ -72,8 +72,18 @@ struct TextForm {
 QString decodeText(QByteArrayView bytes, TextForm::Encoding encoding);
 // A text written in the form: the mark first when the form has one. A
 // Latin-1 form whose text holds a character Latin-1 has no byte for is
-// written as UTF-8, so no character typed is lost.
+// written as UTF-8 (writtenEncoding), so no character typed is lost.
 QByteArray encodeText(const QString& text, const TextForm& form);
+[[nodiscard]] TextForm::Encoding writtenEncoding(const QString& text, const TextForm& form);
+// The form of a text held as its lines' bytes (one character per byte, as
+// readTextLines and the format readers hold it): that of the whole text.
+[[nodiscard]] TextForm::Encoding encodingOfLines(const QStringList& byteLines);
+// Lines held as their bytes, as the user reads them: each decoded in the
+// form of the text they came from (decodeText: a listing of a source in the
+// source's form, as the editor shows the source); a line that is no valid
+// UTF-8 in a UTF-8 text (one cut inside a character) shows its bytes, and
+// one that holds a character beyond Latin-1 is text already.
+QStringList decodeLines(const QStringList& byteLines, TextForm::Encoding encoding);
 // A line held as its bytes (one character per byte, as readUserText and the
 // format readers hold it) as the user reads it: decoded when its bytes are
 // valid UTF-8, else as it is. A line that holds a character beyond Latin-1

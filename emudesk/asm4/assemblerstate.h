@@ -5,6 +5,8 @@
 // read live in the program's shared state.)
 #include "emudesk/asm4/assemblerkeys.h"
 
+#include "shared/usertext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ struct AssemblerState {
     bool cadsecondbank = false;
     // The text the next ok/error window request appends.
     QString assemblermessagetext;
+    // The form the source was written in for the assembler: its listing's
+    // source lines are shown in it.
+    korvan::TextForm::Encoding sourceencoding = korvan::TextForm::Utf8;
     // The 8-bit path's object view rows and CAD information lines
     // (objedit and mapeditbox of the 8-bit holder store).
     QStringList objedit;

@@ -150,7 +150,7 @@ bool Engine::createPatch(Symbol* symbol, bool jump, bool highByte)
         }
     }
     std::vector<Patch>& list = symbol->local ? m_locals.back()->patches : m_globalPatches;
-    list.push_back(Patch{symbol, m_codeCounter, highByte, jump});
+    list.push_back(Patch{symbol, m_codeCounter, highByte, jump, m_lineSerial});
     return true;
 }
 
@@ -390,7 +390,7 @@ void Engine::resolvePatches(std::vector<Patch>& patches, bool local)
     for (auto it = patches.rbegin(); it != patches.rend(); ++it) {
         const Symbol* s = it->symbol;
         if (s->kind == SymbolKind::Forward) {
-            errorContinue(format("Undefined label '%s%s'", local ? "=" : "", s->name.c_str()));
+            errorContinueAbout(it->line, format("Undefined label '%s%s'", local ? "=" : "", s->name.c_str()));
             continue;
         }
         // A word that an error kept out of the image is not filled in.

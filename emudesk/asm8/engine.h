@@ -137,6 +137,7 @@ struct Input {
     int lineCount = 0;
     int ifDepthAtPush = 0;
     bool config = false;
+    int caller = 0;   // the line that included the file or called the macro (0: the main source)
 };
 
 struct Patch {
@@ -144,11 +145,13 @@ struct Patch {
     int address;
     bool highByte;
     bool jump;
+    int line;   // the line that named the symbol (Engine::m_lineSerial)
 };
 
 struct LocalBlock {
     SymbolTable table;
     std::vector<Patch> patches;
+    int line = 0;   // the LOCAL line
 };
 
 // Listing line flags.
@@ -174,6 +177,11 @@ private:
     void errorContinue(const std::string& message);
     void warning(const std::string& message);
     void fatal(const std::string& message);
+    // The same of a line other than the current one (a block's opening
+    // line, where its end is missing; the line that named a label never
+    // defined).
+    void errorContinueAbout(int line, const std::string& message);
+    void fatalAbout(int line, const std::string& message);
     void report(Risc8Diagnostic::Kind kind, const std::string& message);
     void abandonLine();
     void writeLocationLines(Risc8Diagnostic& d);
@@ -235,6 +243,10 @@ private:
     void statementElse(bool hasLabel);
     void statementEndif(bool hasLabel);
     int skipConditional();
+    // m_ifDepth changed, m_ifLines with it.
+    void openIf(int line);
+    void closeIf();
+    void setIfDepth(int depth);
     [[nodiscard]] bool ifOpenInCurrentInput() const;
 
     // --- macros, include and device files, CONFIG ---
@@ -284,6 +296,14 @@ private:
     int m_listingLines = 0;
     QStringList m_messageLines;
     QList<Risc8Diagnostic> m_diagnostics;
+    // Each line read (of a file or a macro expansion) by its number in the
+    // order read, from 1: the listing line it got (index, -1 for none), and
+    // the line each diagnostic is about.
+    int m_lineSerial = 0;
+    std::vector<int> m_listingIndexOf;
+    std::vector<int> m_callerOf;   // the line that included or called each line's input (0: none)
+    std::vector<int> m_diagnosticLines;
+    int m_aboutLine = 0;   // the line the next report is about, where not the current one
 
     // counts and flags
     int m_errors = 0;
@@ -331,6 +351,7 @@ private:
     std::string m_deviceName;
     bool m_codeGenerated = false;
     int m_ifDepth = 0;
+    std::vector<int> m_ifLines;   // the line of each IF open, m_ifDepth of them
 
     // listing control and line state
     int m_listSwitch = 1;

@@ -18,6 +18,7 @@ constexpr std::size_t kMaxConfigPairs = 30;
 
 void Engine::defineMacro(const std::string& name)
 {
+    const int opened = m_lineSerial;
     nextToken();   // after "macro"
     if (m_tok.kind != TEol && m_tok.kind != TEoi)
         errorContinue("Extraneous characters after a valid source line");
@@ -41,7 +42,7 @@ void Engine::defineMacro(const std::string& name)
                 nextToken();
         }
         if (m_tok.kind == TEoi || m_tok.kind == KEnd) {
-            fatal("Macro definition not terminated");
+            fatalAbout(opened, "Macro definition not terminated");
             return;
         }
         if (m_tok.kind == KMacro) {
@@ -138,7 +139,7 @@ void Engine::statementExitm()
     // The line is listed as a line of the expansion, before the expansion
     // ends, so it does not take a number of the main source.
     writeListingLine();
-    m_ifDepth = m_inputs.back().ifDepthAtPush;
+    setIfDepth(m_inputs.back().ifDepthAtPush);
     endInput();
 }
 

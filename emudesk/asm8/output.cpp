@@ -150,6 +150,7 @@ void Engine::report(Risc8Diagnostic::Kind kind, const std::string& message)
     d.text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     d.listingIndex = m_listingOpen ? m_listingLines : -1;
     d.listingNumber = m_lineCounter;
+    m_diagnosticLines.push_back(m_aboutLine > 0 ? m_aboutLine : m_lineSerial);
     messageLine(line, true);
     if (kind == Risc8Diagnostic::Warning)
         ++m_warnings;
@@ -175,6 +176,22 @@ void Engine::errorAbandon(const std::string& message)
 void Engine::errorContinue(const std::string& message)
 {
     report(Risc8Diagnostic::Error, message);
+}
+
+void Engine::errorContinueAbout(int line, const std::string& message)
+{
+    m_aboutLine = line;
+    errorContinue(message);
+    m_aboutLine = 0;
+}
+
+void Engine::fatalAbout(int line, const std::string& message)
+{
+    m_aboutLine = line;
+    report(Risc8Diagnostic::Fatal, message);
+    m_aboutLine = 0;
+    m_stop = true;
+    abandonLine();
 }
 
 void Engine::warning(const std::string& message)
@@ -224,6 +241,11 @@ void Engine::flush(std::string& buffer, QIODevice* device)
 void Engine::writeListingLine(bool skipMarker)
 {
     if (m_listingOpen && m_listSwitch != 0 && !m_inputs.empty() && !m_lineListed) {
+        if (m_lineSerial > 0) {
+            if (m_listingIndexOf.size() < std::size_t(m_lineSerial))
+                m_listingIndexOf.resize(std::size_t(m_lineSerial), -1);
+            m_listingIndexOf[std::size_t(m_lineSerial) - 1] = m_listingLines;
+        }
         const bool inMacro = m_inputs.back().kind == Input::Macro;
         if (m_counting && !inMacro)
             ++m_lineCounter;

@@ -70,6 +70,8 @@ bool Engine::readLine()
                 const std::string& body = in.macro->body[in.nextBodyLine++];
                 ++in.lineCount;
                 ++m_expandedLines;
+                ++m_lineSerial;
+                m_callerOf.push_back(in.caller);
                 m_pos = 0;
                 m_cursorNone = false;
                 m_lineListed = false;
@@ -108,6 +110,8 @@ bool Engine::readLine()
         m_lineLength = static_cast<int>(::strnlen(m_line, take));
         ++in.lineCount;
         ++m_sourceLines;
+        ++m_lineSerial;
+        m_callerOf.push_back(in.caller);
         m_pos = 0;
         m_cursorNone = false;
         m_lineListed = false;
@@ -297,6 +301,7 @@ bool Engine::openFile(const std::string& name, bool fatalOpen)
     in.name = name;
     in.path = path;
     in.ifDepthAtPush = m_ifDepth;
+    in.caller = m_lineSerial;
     // Lines of any file but the main source do not advance the listing's
     // line numbers.
     if (m_mainOpened)
@@ -322,6 +327,7 @@ void Engine::pushExpansion(Symbol* macro, std::vector<std::string>&& arguments, 
     in.invocation = m_invocation++;
     in.ifDepthAtPush = m_ifDepth;
     in.config = config;
+    in.caller = m_lineSerial;
     pushInput(std::move(in));
     m_counting = false;
 }
@@ -338,8 +344,9 @@ void Engine::endInput()
     {
         const Input& in = m_inputs.back();
         if (in.ifDepthAtPush != m_ifDepth) {
-            errorContinue("conditional assembly not terminated by ENDIF");
-            m_ifDepth = m_inputs.back().ifDepthAtPush;
+            // About the innermost IF left open.
+            errorContinueAbout(m_ifLines.empty() ? 0 : m_ifLines.back(), "conditional assembly not terminated by ENDIF");
+            setIfDepth(m_inputs.back().ifDepthAtPush);
         }
     }
     const bool wasConfig = m_inputs.back().config;

@@ -144,6 +144,21 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
     }
     result.messageLines = m_messageLines;
     result.diagnostics = m_diagnostics;
+    // A line the listing leaves out (a line of a macro expansion or an
+    // include file read with the listing switched off, as CONFIG's are) is
+    // shown by the line that called or included it.
+    const auto listed = [this](int line) {
+        for (std::size_t depth = 0; line > 0 && depth <= m_callerOf.size(); ++depth) {
+            const std::size_t i = std::size_t(line) - 1;
+            if (i < m_listingIndexOf.size() && m_listingIndexOf[i] >= 0)
+                return m_listingIndexOf[i];
+            line = i < m_callerOf.size() ? m_callerOf[i] : 0;
+        }
+        return -1;
+    };
+    for (qsizetype i = 0; i < result.diagnostics.size(); ++i)
+        if (std::size_t(i) < m_diagnosticLines.size())
+            result.diagnostics[i].lineListingIndex = listed(m_diagnosticLines[std::size_t(i)]);
     result.programImage = m_program;
     result.eepromImage = m_eeprom;
     for (int i = 0; i < 4; ++i)

@@ -57,6 +57,15 @@ struct Risc8Diagnostic {
     // the listing before it.
     int listingIndex = -1;
     int listingNumber = 0;
+    // Index (from 0) in the listing file of the listing line of the source
+    // line the message is about, whichever side of it the message line
+    // stands: the line it was found on, or the line that opened a block
+    // whose end is missing (IF, MACRO, CBLOCK, LOCAL), or the line that
+    // named a label never defined; a line the listing leaves out (of a
+    // macro expansion or an include file read with the listing off) is
+    // shown by the line that called or included it. -1 when no such line
+    // is in the listing (the listing off, or no listing).
+    int lineListingIndex = -1;
 };
 
 // A message box the caller shows (warning icon, OK) when an output file

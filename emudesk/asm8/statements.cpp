@@ -61,7 +61,7 @@ void Engine::statementLoop()
     while (!m_inputs.empty())
         endInput();
     if (!m_locals.empty())
-        errorContinue("LOCAL not terminated with ENDLOCAL");
+        errorContinueAbout(m_locals.back()->line, "LOCAL not terminated with ENDLOCAL");
     resolvePatches(m_globalPatches, false);
 }
 
@@ -220,6 +220,7 @@ void Engine::statement()
         break;
     case KLocal:
         m_locals.push_back(std::make_unique<LocalBlock>());
+        m_locals.back()->line = m_lineSerial;
         break;
     case KEndlocal:
         statementEndlocal();
@@ -324,6 +325,7 @@ void Engine::statementDs()
 
 void Engine::statementCblock(bool hasLabel)
 {
+    const int opened = m_lineSerial;
     if (hasLabel)
         errorContinue("Label not allowed with CBLOCK");
     bool listed = false;
@@ -355,7 +357,7 @@ void Engine::statementCblock(bool hasLabel)
         if (m_stop)
             return;
         if (m_tok.kind == TEoi) {
-            errorContinue("Unexpected EOF inside a CBLOCK");
+            errorContinueAbout(opened, "Unexpected EOF inside a CBLOCK");
             return;
         }
         if (m_tok.kind == KEndc) {
@@ -630,13 +632,14 @@ bool Engine::ifOpenInCurrentInput() const
 
 void Engine::statementIf(bool hasLabel)
 {
+    const int line = m_lineSerial;
     if (hasLabel)
         errorContinue("Label not allowed with IF");
     std::int32_t v = 0;
     if (!evaluate(v)) {
         // The error has counted, so the pass fails whichever part is taken;
         // the IF part is assembled so that its ELSE and ENDIF still pair.
-        ++m_ifDepth;
+        openIf(line);
         return;
     }
     if (m_tok.kind != TEol && m_tok.kind != TEoi) {
@@ -644,7 +647,7 @@ void Engine::statementIf(bool hasLabel)
         dropToEndOfLine();
     }
     if (v != 0) {
-        ++m_ifDepth;
+        openIf(line);
         writeListingLine();
         endCheck();
         return;
@@ -654,7 +657,7 @@ void Engine::statementIf(bool hasLabel)
     if (stop < 0)
         return;
     if (stop == KElse)
-        ++m_ifDepth;
+        openIf(line);
     endCheck();
 }
 
@@ -672,7 +675,7 @@ void Engine::statementElse(bool hasLabel)
     if (stop == KElse)
         errorContinue("Multiple ELSE statements with one IF");
     if (open)
-        --m_ifDepth;
+        closeIf();
     endCheck();
 }
 
@@ -683,11 +686,32 @@ void Engine::statementEndif(bool hasLabel)
     if (!ifOpenInCurrentInput())
         errorContinue("ENDIF without IF");
     else
-        --m_ifDepth;
+        closeIf();
+}
+
+void Engine::openIf(int line)
+{
+    ++m_ifDepth;
+    m_ifLines.push_back(line);
+}
+
+void Engine::closeIf()
+{
+    --m_ifDepth;
+    if (!m_ifLines.empty())
+        m_ifLines.pop_back();
+}
+
+void Engine::setIfDepth(int depth)
+{
+    m_ifDepth = depth;
+    m_ifLines.resize(std::size_t(std::max(depth, 0)), 0);
 }
 
 int Engine::skipConditional()
 {
+    // About the IF or ELSE whose part is skipped.
+    const int opened = m_lineSerial;
     ++m_skipDepth;
     int nesting = 0;
     for (;;) {
@@ -695,7 +719,7 @@ int Engine::skipConditional()
         nextToken();
         if (m_tok.kind == TEoi) {
             --m_skipDepth;
-            fatal("Conditional not terminated");
+            fatalAbout(opened, "Conditional not terminated");
             return -1;
         }
         writeListingLine(true);
@@ -709,7 +733,7 @@ int Engine::skipConditional()
         const int k = m_tok.kind;
         if (k == TEoi || k == KEnd) {
             --m_skipDepth;
-            fatal("Conditional not terminated");
+            fatalAbout(opened, "Conditional not terminated");
             return -1;
         }
         int stop = 0;

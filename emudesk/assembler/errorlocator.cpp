@@ -28,7 +28,8 @@ bool isAsmErrorLine(ErrorPath path, const QString& line)
     case ErrorPath::Risc8bit:
         return line.startsWith(kErrorWordRisc8 + QLatin1Char(':'));
     case ErrorPath::FourBit:
-        return line.contains(QLatin1String("****** pass1 error")) || line.contains(QLatin1String("****** pass2 error"));
+        return line.contains(QLatin1String("****** pass1 error")) || line.contains(QLatin1String("****** pass2 error"))
+            || line.contains(QLatin1String("******  line length over 256 chars  ******"));
     case ErrorPath::Tasm:
         return line.startsWith(kErrorWordTasm) && line.mid(6, 16) != QLatin1String("Number of errors");
     }
@@ -51,6 +52,14 @@ ErrorLineSearch findNextErrorLine(const QStringList& listing, ErrorPath path, in
             break;
         }
     return r;
+}
+
+std::optional<int> toldSourceNumber(const QList<ErrorLineAbout>& told, const QStringList& listing, int hit)
+{
+    for (const ErrorLineAbout& e : told)
+        if (e.errorLine == hit && e.sourceNumber > 0 && hit >= 0 && hit < listing.size() && listing.at(hit) == e.errorText)
+            return e.sourceNumber;
+    return std::nullopt;
 }
 
 bool checkhexletterasm8(QChar letter)

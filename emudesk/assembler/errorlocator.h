@@ -5,6 +5,7 @@
 // (the 8-bit listing, the 4-bit listing, the outside assembler's listing).
 // The number itself, the 8-bit ORG offset and the selection in the editor
 // are the program window's source-line routines. Headless.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +40,9 @@ const QString& errorWord(ErrorPath path);
 // assembly ("****** pass1 total   1 errors", "tasm: Number of errors = 1")
 // and program text (a label or comment naming an error). The 8-bit
 // assembler's error lines begin "Error:", the 4-bit assembler's carry its
-// "****** pass1 error" or "****** pass2 error" mark, and the outside
+// "****** pass1 error" or "****** pass2 error" mark (or, for a line too
+// long, "******  line length over 256 chars  ******", an error of pass 1
+// that names no pass), and the outside
 // assembler's begin "tasm" (its totals line excepted).
 [[nodiscard]] bool isAsmErrorLine(ErrorPath path, const QString& line);
 
@@ -61,6 +64,22 @@ inline const QString kNoFurtherErrorText = QStringLiteral(
 [[nodiscard]] bool checkhexletterasm8(QChar letter);
 // The same and "$", "-", ".", "#", ";".
 [[nodiscard]] bool checklistletter4bit(QChar letter);
+
+// What the assembler that wrote a listing told of its error lines: the
+// source line each is about, whichever side of it the listing puts the
+// error line (the 8-bit assembler lists an error found after the line was
+// listed, "Extraneous characters after a valid source line", after it, the
+// others before it; the 4-bit assembler lists its address range errors
+// after the line and the names defined twice after the last line).
+struct ErrorLineAbout {
+    int errorLine = -1;      // index of the error line in the listing
+    QString errorText;       // the error line as the listing holds it
+    int sourceNumber = 0;    // the listing's number of the line it is about
+};
+// The number of the line the error line at hit is about, as the assembler
+// told; nullopt when it told nothing of that line (another listing since,
+// or an error of no source line), and the listing's own rules stand.
+[[nodiscard]] std::optional<int> toldSourceNumber(const QList<ErrorLineAbout>& told, const QStringList& listing, int hit);
 
 // 8-bit listing: the first line after the hit whose first four characters
 // are upper-case hex letters and which is at least 7 long; nullopt when the

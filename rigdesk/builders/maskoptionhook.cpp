@@ -12,8 +12,13 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
+#include "shared/statefiles.h"
 
 #include <QFileInfo>
+
+#include <utility>
+
+#include <functional>
 
 namespace rigdesk {
 
@@ -32,17 +37,23 @@ MaskBuildInput maskInput(RigdeskState& state)
     return input;
 }
 
-// The build's run, its result carried out on the state and the windows;
-// whether the change it was run for may be saved: not when it refused its
-// options or the mask-option file (told).
-[[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
+// The build's run, its boxes through prompter.
+MaskBuildResult build(RigdeskState& state, const MaskBuildInput& input, korvan::Prompter& prompter)
 {
     // The option click of the chip types that warn about the fsys clock
     // asks the build for that warning; each build reads it once.
     state.maskbuilder.clockwarnrequest = state.optionclicked;
-    const MaskBuildResult result = buildmaskoption(input, state.maskbuilder, state.prompter);
+    MaskBuildResult result = buildmaskoption(input, state.maskbuilder, prompter);
     state.optionclicked = 0;
     state.maskbuilder.clockwarnrequest = 0;
+    return result;
+}
+
+// A build's result carried out on the state and the windows; whether the
+// change it was run for may be saved: not when it refused its options or
+// the mask-option file (told).
+[[nodiscard]] bool carryOut(RigdeskState& state, const MaskBuildResult& result)
+{
     if (result.shown) {
         state.maskfileedit = result.lines;
         if (state.windows)
@@ -62,6 +73,125 @@ MaskBuildInput maskInput(RigdeskState& state)
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));
     return !result.optionsRefused && !result.fileRefused;
+}
+
+[[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
+{
+    return carryOut(state, build(state, input, state.prompter));
+}
+
+// The boxes of a build that is tried: shown in turn once its run stands,
+// dropped where a change runs it again. (The build's boxes are notices with
+// an OK button only; anything else is asked at once.)
+class HeldBoxes : public korvan::Prompter {
+public:
+    explicit HeldBoxes(korvan::Prompter& real) : m_real(real) {}
+    Button messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons) override
+    {
+        if (buttons != Ok)
+            return m_real.messageBox(icon, caption, text, buttons);
+        m_boxes.append([this, icon, caption, text] { (void)m_real.messageBox(icon, caption, text, Ok); }); // a notice
+        return Ok;
+    }
+    Button messageDialog(Icon icon, const QString& text, Buttons buttons) override
+    {
+        if (buttons != Ok)
+            return m_real.messageDialog(icon, text, buttons);
+        m_boxes.append([this, icon, text] { (void)m_real.messageDialog(icon, text, Ok); }); // a notice
+        return Ok;
+    }
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return m_real.openFileName(caption, folder, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return m_real.saveFileName(caption, folder, filter);
+    }
+    QString folderName(const QString& caption, const QString& folder) override
+    {
+        return m_real.folderName(caption, folder);
+    }
+    QString inputText(const QString& caption, const QString& label, const QString& text, bool* ok) override
+    {
+        return m_real.inputText(caption, label, text, ok);
+    }
+    [[nodiscard]] bool choosePrinter(QPrinter& printer) override { return m_real.choosePrinter(printer); }
+    [[nodiscard]] bool chooseFont(QFont& font) override { return m_real.chooseFont(font); }
+    [[nodiscard]] bool chooseColor(QColor& color) override { return m_real.chooseColor(color); }
+
+    void show()
+    {
+        for (const auto& box : std::exchange(m_boxes, {}))
+            box();
+    }
+
+private:
+    korvan::Prompter& m_real;
+    QList<std::function<void()>> m_boxes;
+};
+
+// The keys of the selected chip (a clock key the build writes changes one).
+QList<QPair<QString, std::optional<QString>>> chipKeys(const korvan::TreeNode* chip)
+{
+    QList<QPair<QString, std::optional<QString>>> out;
+    for (int i = 0; chip && i < chip->childCount(); ++i) {
+        const korvan::TreeNode* key = chip->child(i);
+        out.append({key->text(), key->firstChild() ? std::optional<QString>(key->firstChild()->text()) : std::nullopt});
+    }
+    return out;
+}
+
+// A build with no change of the caller's, tried on the trees as the files
+// hold them (maskSourcesAsRead, the lock held): true when it stands as it
+// ran, having nothing to save (no key written, the mask-option file as the
+// file holds it, or nothing built), its result carried out and its boxes
+// shown; false when it would save something (its effects on the state put
+// back, its boxes dropped: the change runs it again and saves what it
+// gives).
+[[nodiscard]] bool buildSavingNothing(RigdeskState& state)
+{
+    const auto keys = chipKeys(state.selectedchipnode);
+    // The chip as it was, what was set in it too: a try sets nothing (a
+    // clock key it wrote again, even to its value, would be written later
+    // as this program's).
+    korvan::Tree chipWas;
+    if (state.selectedchipnode) {
+        const korvan::QuietEdits copying;
+        chipWas.rootNode()->insertCopy(0, state.selectedchipnode);
+    }
+    const auto putBack = [&state, &chipWas] {
+        if (state.selectedchipnode && chipWas.first())
+            state.selectedchipnode->becomeCopyOf(chipWas.first());
+    };
+    const MaskBuilderState builder = state.maskbuilder;
+    const quint8 optionclicked = state.optionclicked;
+    HeldBoxes boxes(state.prompter);
+    bool tried = false;
+    bool nothing = true;
+    MaskBuildInput input = maskInput(state);
+    input.saveselecttree = [] { return true; };
+    input.saveTogether = [&](const korvan::DataPath& target, const QByteArray& bytes) {
+        tried = true;
+        QByteArray was;
+        nothing = korvan::dataPathRefusal(target).isEmpty() && korvan::readFileBytes(korvan::localDataPath(target), was)
+            && was == bytes && chipKeys(state.selectedchipnode) == keys;
+        return nothing;
+    };
+    const MaskBuildResult result = build(state, input, boxes);
+    if (!tried && !result.optionsRefused) {
+        const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
+        nothing = chipKeys(state.selectedchipnode) == keys && (!file || !file->differs());
+    }
+    putBack();
+    if (!nothing) {
+        state.maskbuilder = builder;
+        state.optionclicked = optionclicked;
+        return false;
+    }
+    boxes.show();
+    (void)carryOut(state, result); // a refusal was told by the build
+    return true;
 }
 
 // The records of two files that differ, for the user to see.
@@ -153,6 +283,14 @@ void MaskSourceChange::restore()
 
 void buildmaskoption(RigdeskState& state)
 {
+    // Each Download window (STEP 1's too) runs this build, and most change
+    // nothing: where the files hold what the trees were read from (the lock
+    // keeps them so meanwhile), the build is tried on the trees as they
+    // are, and the change, which reads and merges both trees anew, is made
+    // only where the build has something to save.
+    const korvan::StateFilesLock lock;
+    if (lock.held() && maskSourcesAsRead(state) && buildSavingNothing(state))
+        return;
     MaskSourceChange change(state, QStringLiteral("The mask option is not built: its file is as it was."));
     (void)change.save(); // a failure is told and the clock keys it wrote are put back
 }

@@ -6,6 +6,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
 
@@ -30,6 +31,16 @@ MaskKeys selectedMaskKeys(const RigdeskState& state)
     if (!korvan::readKey(state.selectedchipnode, QStringLiteral("otplock")))
         keys.otpLock = state.otplockflag != 0;
     return keys;
+}
+
+bool maskSourcesAsRead(const RigdeskState& state)
+{
+    const auto asRead = [](const korvan::Tree& tree, MaskTree which) {
+        QByteArray now;
+        return !tree.readFrom().isEmpty() && korvan::readFileBytes(treeLocal(which), now) && now == tree.readBytes()
+            && tree.toBytes() == tree.readBytes() && !tree.rootNode()->setBelow();
+    };
+    return asRead(state.selecttree, MaskTree::Selection) && asRead(state.microtree, MaskTree::Options);
 }
 
 bool SelectedMaskFile::differs() const

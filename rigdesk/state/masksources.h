@@ -70,6 +70,12 @@ struct SelectedMaskFile {
 };
 [[nodiscard]] std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read = nullptr);
 
+// The selection and option files hold what this program last read or wrote
+// there, and its trees nothing it changed since: no other program changed
+// them, and no change of this one waits to be saved (no key set since).
+// (Held so while the state files' lock is.)
+[[nodiscard]] bool maskSourcesAsRead(const RigdeskState& state);
+
 // The two trees added to a change: the option tree when it was read whole
 // from its file (one that was not is written nowhere, and builds nothing),
 // and the selection tree, with its copy "icselectend.dat" when asked (a chip

@@ -196,22 +196,47 @@ public:
             keepAbove(w);
         } else if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
             noteKeyboard(w);
-        } else if (e->type() == QEvent::Hide && takesKeyboard(w) && hadKeyboard(w)) {
-            m_pending = true;
-            const QWidget* closed = w;
-            QPointer<QWidget> alive(w);
-            QTimer::singleShot(0, this, [this, closed, alive] {
-                m_pending = false;
-                // Shown again meanwhile (a window whose flags changed).
-                if (alive && alive->isVisible())
-                    return;
-                handKeyboardBack(closed);
-            });
+        } else if (e->type() == QEvent::Hide && takesKeyboard(w)) {
+            keyboardMayHaveGone(w);
         }
         return false;
     }
 
 private:
+    // A window went off the screen: the keyboard, where it had it, is
+    // handed on once the program's events have come (at once: a window
+    // system hands it over a moment later). What the program heard of the
+    // keyboard may lag what the window system did (the news of the last
+    // moves still to come, a window that took it right before it went):
+    // where no window manager runs, the server says whether the keyboard
+    // fell to no window with it.
+    void keyboardMayHaveGone(QWidget* w)
+    {
+        const bool had = hadKeyboard(w);
+        if (had)
+            m_pending = true;
+        const QWidget* closed = w;
+        QPointer<QWidget> alive(w);
+        QTimer::singleShot(0, this, [this, closed, alive, had] {
+            if (had)
+                m_pending = false;
+            const bool fell = keyboardFellOnX11();
+            if (alive && alive->isVisible()) {
+                // Shown again meanwhile (a window whose flags changed, or
+                // one put on the screen anew): it takes the keyboard back
+                // from no window, or where it had it last, unless the
+                // keyboard went on to another window meanwhile.
+                const QList<QPointer<QWidget>>& history = keyboardHistory();
+                const bool last = !history.isEmpty() && history.constLast() == alive.data();
+                if (shownFor(alive) && (fell || (had && last)))
+                    giveKeyboard(alive);
+                return;
+            }
+            if (had || fell)
+                handKeyboardBack(closed);
+        });
+    }
+
     void reachedScreen(QWindow* handle)
     {
         // The window given the keyboard before it got here takes it now,
@@ -475,8 +500,10 @@ QWidget* keyboardWindow()
 
 void handKeyboardBack(const QWidget* closed)
 {
+    // Another window of the program has it already (unless the server says
+    // it fell to no window: the program's news of it may be late).
     QWidget* active = QApplication::activeWindow();
-    if (active && active != closed && active->isVisible())
+    if (active && active != closed && active->isVisible() && !keyboardFellOnX11())
         return;
     // The window that had it before, or was given it since.
     const QList<QPointer<QWidget>> history = keyboardHistory();

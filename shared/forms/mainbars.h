@@ -80,7 +80,9 @@ void openWindow(QWidget* window);
 // more (no window manager gives it on), the window that had it before gets
 // it; else the last-named main window that is shown; else another program
 // that runs (asked on the bus). Runs by itself for every window that
-// closes with the keyboard (installKeyboardHandOver).
+// closes with the keyboard (installKeyboardHandOver), and for every window
+// that goes where the window system says the keyboard fell to no window with
+// it (the program's news of where the keyboard is may come late).
 void handKeyboardBack(const QWidget* closed);
 
 // Installed once by each program's start-up (with the window fitting): the

@@ -35,6 +35,17 @@ void focusNowOnX11(QWidget* window)
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
 namespace {
 
+// The keys go to no program's window: none, the root window, or the window
+// under the pointer (over the root window, which no one has).
+[[nodiscard]] bool keyboardOnNoWindow(xcb_connection_t* c)
+{
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : XCB_WINDOW_NONE;
+    std::free(r);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || (screen && focus == screen->root);
+}
+
 // The top-level windows of the other programs, with their processes, as the
 // server maps them; a window destroyed whose process has ended, with the
 // keyboard gone to no window, was a killed program's.
@@ -76,7 +87,7 @@ public:
             if (d->event != m_root)
                 break;
             const qint64 pid = m_processes.take(d->window);
-            if (pid > 0 && !m_following.contains(pid) && keyboardFallen()) {
+            if (pid > 0 && !m_following.contains(pid) && keyboardOnNoWindow(m_connection)) {
                 m_following.insert(pid);
                 followEnd(pid, kEndLooks);
             }
@@ -96,7 +107,7 @@ private:
     void followEnd(qint64 pid, int looks)
     {
         QTimer::singleShot(looks == kEndLooks ? 0 : kEndLookMs, qGuiApp, [this, pid, looks] {
-            const bool fallen = keyboardFallen() && !windowManagerOnX11();
+            const bool fallen = keyboardOnNoWindow(m_connection) && !windowManagerOnX11();
             if (fallen && ProcessId::of(pid).alive() && looks > 1) {
                 followEnd(pid, looks - 1);
                 return;
@@ -121,17 +132,6 @@ private:
         return pid;
     }
 
-    // The keys go to no program's window: none, the root window, or the
-    // window under the pointer (over the root window, which no one has).
-    [[nodiscard]] bool keyboardFallen() const
-    {
-        xcb_get_input_focus_reply_t* r =
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        const xcb_window_t focus = r ? r->focus : XCB_WINDOW_NONE;
-        std::free(r);
-        return focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == m_root;
-    }
-
     xcb_connection_t* m_connection;
     std::function<void()> m_lost;
     xcb_atom_t m_pid = XCB_ATOM_NONE;
@@ -150,6 +150,16 @@ void followKeyboardOfKilledProgramsOnX11(std::function<void()> lost)
     x11::watchOnce<KilledWatch>(std::move(lost));
 #else
     (void)lost;   // no X library: the window system's own hand-over stands
+#endif
+}
+
+bool keyboardFellOnX11()
+{
+#if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
+    xcb_connection_t* c = x11::connection();
+    return c && !windowManagerOnX11() && keyboardOnNoWindow(c);
+#else
+    return false;
 #endif
 }
 

@@ -24,6 +24,14 @@ void focusNowOnX11(QWidget* window);
 // keyboard on as it goes; a killed one cannot. Nothing elsewhere.
 void followKeyboardOfKilledProgramsOnX11(std::function<void()> lost);
 
+// Whether the keyboard fell to no window on an X display where no window
+// manager runs: the server gives the keys to none, to the root window, or
+// to the window under the pointer (over the root window, which no one
+// has). That is where the server puts it when the window that had it goes
+// off the screen; asked of the server, after the program's requests so far.
+// False elsewhere.
+[[nodiscard]] bool keyboardFellOnX11();
+
 // Whether the program runs on an X display where a window manager runs,
 // which hands the keyboard to the windows a program asks for: a program
 // that also gave it directly would race the manager, which may still be

@@ -612,7 +612,9 @@ private slots:
         QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 3, 0, 0));
         QVERIFY(test::waitUntil([&] { return QFile::exists(heard + QStringLiteral(".busy")); }));
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
-        const QRect moved(10, 10, 602, 44);
+        // Every number another, as a move told with two of them swapped
+        // would be heard otherwise.
+        const QRect moved(12, 34, 602, 44);
         MessageBus::tellBarsMoved(moved);
         QVERIFY(late.isEmpty());
         QFile go(heard + QStringLiteral(".go"));
@@ -624,7 +626,7 @@ private slots:
         QCOMPARE(late.first().first().toRect(), ide);
         QVERIFY(test::waitUntil([&] {
             QFile f(heard);
-            return f.open(QIODevice::ReadOnly) && f.readAll() == "10,10,602,44\n";
+            return f.open(QIODevice::ReadOnly) && f.readAll() == "12,34,602,44\n";
         }));
         // Answering again, it is asked at the next window as before.
         QCOMPARE(MessageBus::barsOfOthers(), QList<QRect>{ide});

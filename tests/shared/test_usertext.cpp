@@ -168,7 +168,12 @@ private slots:
         QTest::newRow("Latin-1") << QByteArray("; 25\xB0" "C, 10\xB5s\r\n") << QStringLiteral("; 25°C, 10µs\r\n") << true;
         QTest::newRow("Latin-1 with a mark") << QByteArray("\xEF\xBB\xBF; 25\xB0" "C\r\n") << QStringLiteral("; 25°C\r\n") << true;
         QTest::newRow("a UTF-8 character cut") << QByteArray("; \xC2") << QStringLiteral("; Â") << true;
+        // The bounds of Latin-1: its last character, and its first high
+        // byte alone (no UTF-8 text holds it so).
+        QTest::newRow("Latin-1, its last character") << QByteArray("; \xFF\r\n") << QStringLiteral("; ÿ\r\n") << true;
+        QTest::newRow("Latin-1, 0x80 its only high byte") << QByteArray("; \x80\r\n") << QStringLiteral("; \u0080\r\n") << true;
     }
+
     void textsRoundTrip()
     {
         QFETCH(QByteArray, bytes);
@@ -185,6 +190,44 @@ private slots:
         const QByteArray written = korvan::encodeText(typed, form);
         const korvan::TextForm again = korvan::textFormOf(written);
         QCOMPARE(korvan::decodeText(QByteArrayView(written).sliced(korvan::byteOrderMarkSize(written)), again.encoding), typed);
+    }
+
+    // Lines held as their bytes, shown as the text they came from reads:
+    // each in the form given (the whole text's, or its source's); a line
+    // cut inside a UTF-8 character (a message line cut at its bound) shows
+    // its bytes, a line that is text already stays.
+    void linesShowInTheirTextsForm_data()
+    {
+        QTest::addColumn<QStringList>("lines");   // one character a byte
+        QTest::addColumn<bool>("latin1");         // the whole text's form
+        QTest::addColumn<bool>("shownLatin1");    // the form they are shown in
+        QTest::addColumn<QStringList>("shown");
+        const auto bytes = [](const QByteArray& b) { return QString::fromLatin1(b); };
+        QTest::newRow("ASCII") << QStringList{"; plain", "\tNOP"} << false << false << QStringList{"; plain", "\tNOP"};
+        QTest::newRow("UTF-8") << QStringList{bytes("; 25\xC2\xB0" "C"), "\tNOP"} << false << false
+                               << QStringList{QStringLiteral("; 25°C"), "\tNOP"};
+        QTest::newRow("Latin-1") << QStringList{bytes("; 25\xB0" "C"), "\tNOP"} << true << true
+                                 << QStringList{QStringLiteral("; 25°C"), "\tNOP"};
+        QTest::newRow("Latin-1 with a line of UTF-8 form") << QStringList{bytes("; 25\xB0" "C"), bytes("; \xC3\xA9")}
+                                                          << true << true
+                                                          << QStringList{QStringLiteral("; 25°C"), QStringLiteral("; Ã©")};
+        QTest::newRow("Latin-1, 0x80 its only high byte") << QStringList{bytes("; \x80")} << true << true
+                                                         << QStringList{QStringLiteral("; \u0080")};
+        QTest::newRow("a UTF-8 source's listing, a message line cut inside a character")
+            << QStringList{bytes("; \xC3\xA9t\xC3\xA9"), bytes("Error: '\xC3")} << true << false
+            << QStringList{QStringLiteral("; été"), QStringLiteral("Error: 'Ã")};
+        QTest::newRow("a line that is text already") << QStringList{bytes("; \xC3\xA9"), QStringLiteral("; 20€")}
+                                                    << false << false
+                                                    << QStringList{QStringLiteral("; é"), QStringLiteral("; 20€")};
+    }
+    void linesShowInTheirTextsForm()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, latin1);
+        QFETCH(bool, shownLatin1);
+        QFETCH(QStringList, shown);
+        QCOMPARE(korvan::encodingOfLines(lines) == korvan::TextForm::Latin1, latin1);
+        QCOMPARE(korvan::decodeLines(lines, shownLatin1 ? korvan::TextForm::Latin1 : korvan::TextForm::Utf8), shown);
     }
 
     // A line of megabytes is told after reading no more than the bound and

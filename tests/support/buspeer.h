@@ -20,9 +20,12 @@ namespace korvan::test {
 
 class BusPeer {
 public:
-    // Connects to the socket of a program (of this process or another)
-    // that registered caption.
-    explicit BusPeer(const QString& caption)
+    // Connects to the socket of the program of process pid (this process
+    // by default) that registered caption. Several programs may register
+    // one caption (every program with bars answers on theirs): the peer
+    // names whose socket it wants rather than take whichever sorts first,
+    // an order that changes with the processes' ids.
+    explicit BusPeer(const QString& caption, qint64 pid = ::getpid())
     {
         // The name this process's program of caption would get: its first
         // part names the caption (and the installation folder).
@@ -38,7 +41,8 @@ public:
                     key = name.section(QLatin1Char('-'), 0, 0);
         }
         const QDir folder(MessageBus::busFolder());
-        const QStringList sockets = folder.entryList({key + QStringLiteral("-*")}, QDir::System | QDir::Files);
+        const QStringList sockets =
+            folder.entryList({key + QStringLiteral("-%1-*").arg(pid)}, QDir::System | QDir::Files);
         if (key.isEmpty() || sockets.isEmpty())
             return;
         const SocketAddress address(folder.filePath(sockets.first()));

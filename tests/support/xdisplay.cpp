@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -373,6 +374,43 @@ bool XUser::send(quint32 sym, std::initializer_list<quint8> types) const
     return true;
 }
 
+bool XUser::takeKeyboard() const
+{
+    if (!m_connection)
+        return false;
+    if (!m_window) {
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 760, 40, 40, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    QDeadlineTimer deadline(kHangBoundMs);
+    while (!viewable(m_window) && !deadline.hasExpired())
+        QThread::msleep(10);
+    // Every request of the program carried out, and a time past them.
+    serverCaughtUp();
+    const quint32 seen = serverTime();
+    quint32 now = seen;
+    while (now == seen && !deadline.hasExpired())
+        now = serverTime();
+    xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, m_window, now);
+    return focus() == m_window;
+}
+
+bool XUser::setFrameBorder(quint32 window, int width) const
+{
+    const quint32 frame = m_connection ? frameWindow(window) : 0;
+    if (!frame)
+        return false;
+    const uint32_t value = uint32_t(width);
+    xcb_configure_window(m_connection, frame, XCB_CONFIG_WINDOW_BORDER_WIDTH, &value);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr);
+    const bool set = g && g->border_width == width;
+    std::free(g);
+    return set;
+}
+
 bool XUser::type(const QString& letters) const
 {
     for (const QChar c : letters)
@@ -599,6 +637,13 @@ void EndingProgram::end()
     const char go = 1;
     if (m_go < 0 || ::write(m_go, &go, 1) != 1)
         ::kill(m_pid, SIGKILL);
+}
+
+void serverCaughtUp()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 quint32 xWindowOf(const QWidget* widget)

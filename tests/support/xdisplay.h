@@ -106,6 +106,16 @@ public:
     // Types the letters (a-z, 0-9) one by one.
     [[nodiscard]] bool type(const QString& letters) const;
 
+    // Another program takes the keyboard: a window of this user's own, on
+    // the screen, given it at a server time later than any the program
+    // under test has heard of (its requests carried out first, the
+    // server's clock past them), so the server refuses the program a focus
+    // asked for at its own last time. Whether the window has it.
+    [[nodiscard]] bool takeKeyboard() const;
+    // Gives the window's frame (the window itself where no window manager
+    // framed it) a border of the width given, as a window system may.
+    [[nodiscard]] bool setFrameBorder(quint32 window, int width) const;
+
     // Whether a window manager runs on the display.
     [[nodiscard]] bool managed() const;
     // Where a top-level X window lies in the stacking of the screen's
@@ -137,11 +147,18 @@ private:
     struct xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     quint32 m_stamp = 0;   // a window of its own, for the server's time
+    mutable quint32 m_window = 0;   // a window of its own on the screen, made as takeKeyboard needs it
 };
 
 // The top-level X window of a widget's window (its frame's, for an MDI
 // child's form: the main window's).
 [[nodiscard]] quint32 xWindowOf(const QWidget* widget);
+
+// Returns once the X server has carried out every request this program
+// made of it so far (a round trip on the program's own connection): what
+// the server says next is what those requests left (a window taken off
+// the screen has taken the keyboard with it).
+void serverCaughtUp();
 
 // Another program on the display: a process of its own whose one window
 // has the keyboard once ready() is true. end() closes its connection to
@@ -178,6 +195,15 @@ int runOnXDisplay(int argc, char** argv)
     {
         QApplication app(argc, argv);
         korvan::installWindowFitting();
+        // A user at the display, which runs a window manager where asked.
+        {
+            const XUser user;
+            if (!user.connected() || user.managed() != (XDisplay::fromEnvironment() != XDisplay::Manager::None)) {
+                std::fprintf(stderr, "FAIL: the display %s %s\n", qPrintable(display.name()),
+                    user.connected() ? "runs a window manager other than asked" : "takes no user");
+                return 1;
+            }
+        }
         ((status |= runWatched(std::make_unique<Tests>().get(), argc, argv)), ...);
     }
     return status;

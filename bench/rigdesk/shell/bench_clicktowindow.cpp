@@ -9,11 +9,26 @@
 // answers (a hung one: a request to come forward waits for it once, then
 // not while it has not answered).
 //
-//   bench_clicktowindow [runs]      median and worst of each row (5 runs)
+//   bench_clicktowindow [runs] [row...]   median and worst of each row (5 runs);
+//                                         rows named: only those whose name holds
+//                                         one of them ("STEP 1": the click alone,
+//                                         as a profiler is pointed at)
 //   bench_clicktowindow --hung CAPTION   the hung program (started by the above)
 //
 // Runs on any display; under an accessibility bridge (QT_LINUX_ACCESSIBILITY_
 // ALWAYS_ON=1) the programs' own starts are what changes.
+//
+// The handler's time is what the click blocks the programmer's window for.
+// On a busy machine its instruction count is the measure that repeats:
+//
+//   valgrind --tool=callgrind --collect-atstart=no \
+//     --toggle-collect='*ChipSelection::step1buttonClick*' bench_clicktowindow 1 "STEP 1"
+//
+// STEP 1 for kp01 shows the download window on the way, whose mask-option
+// build makes a change of the shared state files (both trees read anew and
+// merged) only where the build has something to write: about 100 million
+// instructions in a Debug -O1 build, against 360 million with the change
+// made each time and 121 million before that change came.
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
@@ -217,11 +232,22 @@ int main(int argc, char** argv)
     qputenv("KORVAN_BUS_DIR", QFile::encodeName(home.path() + QStringLiteral("/bus")));
     qputenv("KORVAN_BIN_DIR", QFile::encodeName(QCoreApplication::applicationDirPath()));
 
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    const auto wanted = [&only](const QString& name) {
+        return only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&name](const QString& o) {
+            return name.contains(o, Qt::CaseInsensitive);
+        });
+    };
     QList<Row> rows;
     for (const Case& c : kCases)
-        rows << clickToWindow(c, home.path(), runs);
-    rows << sheetdeskStart(home.path(), runs);
-    rows << busLookups(runs);
+        if (wanted(QString::fromLatin1(c.name)))
+            rows << clickToWindow(c, home.path(), runs);
+    if (wanted(QStringLiteral("sheetdesk's own start (process)")))
+        rows << sheetdeskStart(home.path(), runs);
+    if (wanted(QStringLiteral("bus:")))
+        rows << busLookups(runs);
 
     std::printf("%d runs, milliseconds: median and worst\n", runs);
     std::printf("%-40s %19s %19s\n", "", "handler / lookup", "click to window");

@@ -3,6 +3,7 @@
 #include "emudesk/asm8/forms/tpdos.h"
 #include "emudesk/asm8/forms/tphex.h"
 
+#include "shared/usertext.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/installfolder.h"
@@ -87,12 +88,15 @@ bool Tprisc8bit::dosclickClick()
                                    korvan::Prompter::Ok);
         return false;
     }
-    m_programedit->setPlainText(sourceLines.join(QLatin1Char('\n')));
+    // The source, and the source lines among the messages, as the editor
+    // shows the source.
+    const korvan::TextForm::Encoding encoding = korvan::encodingOfLines(sourceLines);
+    m_programedit->setPlainText(korvan::decodeLines(sourceLines, encoding).join(QLatin1Char('\n')));
 
     asm8::Risc8Assembler assembler;
     m_lastResult = assembler.runCommand(commandstate, QFileInfo(source).absolutePath(), m_clock);
     if (m_pdos)
-        m_pdos->setLines(m_lastResult.messageLines);
+        m_pdos->setLines(korvan::decodeLines(m_lastResult.messageLines, encoding));
     // Each box shows the texts of the earlier failures of this command too.
     for (const asm8::Risc8FileBox& box : m_lastResult.fileBoxes)
         if (m_prompter)

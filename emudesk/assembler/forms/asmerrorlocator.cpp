@@ -166,8 +166,9 @@ void AsmErrorLocator::findasmerrortasm()
 void AsmErrorLocator::mapasmerror8bitrisc(int hit)
 {
     const QStringList lines = listing();
+    const std::optional<int> told = toldSourceNumber(m_ctx.errorlines, lines, hit);
     const auto numbered = numberedLineRisc8(lines, hit);
-    if (!numbered) {
+    if (!told && !numbered) {
         m_ctx.state.asmerrorunmapped = 1;
         okErrorLine(kUnmappedRisc8Text);
         return;
@@ -184,8 +185,8 @@ void AsmErrorLocator::mapasmerror8bitrisc(int hit)
         okErrorLine(kNoOrgFound);
         return;
     }
-    const auto number =
-        listingsourcenumber(window.value(*numbered), sourcenumberfield(ListingKind::Risc8bit).column);
+    const auto number = told ? told
+                             : listingsourcenumber(window.value(*numbered), sourcenumberfield(ListingKind::Risc8bit).column);
     if (!number) {
         // A number field that is not decimal names no source line.
         m_ctx.state.asmerrorunmapped = 1;
@@ -196,6 +197,10 @@ void AsmErrorLocator::mapasmerror8bitrisc(int hit)
 
 bool AsmErrorLocator::mapasmerror4bit(int hit)
 {
+    if (const std::optional<int> told = toldSourceNumber(m_ctx.errorlines, listing(), hit)) {
+        m_ctx.state.asmsourceline = *told;
+        return true;
+    }
     const auto numbered = numberedLine4bit(listing(), hit);
     if (!numbered) {
         m_ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, kWhyNotFindErrorText,

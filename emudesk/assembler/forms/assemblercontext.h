@@ -4,6 +4,7 @@
 // whose controls they fill, enable and read. Controls are reached by their
 // object names inside their own window.
 #include "emudesk/asm4/assemblerstate.h"
+#include "emudesk/assembler/errorlocator.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ struct AssemblerContext {
     AssemblerWindows windows;
     // Shows the working folder in the directory window.
     std::function<void(const QString&)> showworkingfolder;
+    // What the last assembly's assembler told of its listing's error lines
+    // (emptied as each assembly starts; the outside assembler tells none).
+    QList<asm8::ErrorLineAbout> errorlines;
 };
 
 // Access to a window's controls by object name. A control of another window

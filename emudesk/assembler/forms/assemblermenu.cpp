@@ -41,7 +41,7 @@ AssemblerMenu::AssemblerMenu(EmudeskState& state, korvan::Prompter& prompter, ko
                              const AssemblerWindows& windows, std::function<void(const QString&)> showworkingfolder,
                              std::function<bool()> nameprogram, QObject* parent)
     : QObject(parent),
-      m_ctx{state, m_asmstate, prompter, clock, windows, std::move(showworkingfolder)},
+      m_ctx{state, m_asmstate, prompter, clock, windows, std::move(showworkingfolder), {}},
       m_locator(std::make_unique<AsmErrorLocator>(m_ctx)),
       m_tasm(new TasmBackEnd(m_ctx, this)),
       m_fourbit(new FourBitBackEnd(m_ctx, this)),
@@ -124,6 +124,7 @@ bool AssemblerMenu::saveSource(const QString& path)
     // character per byte, without a byte-order mark.
     korvan::TextForm form = korvan::textFormOf(m_ctx.state.editorsource.bytes);
     form.byteOrderMark = false;
+    m_asmstate.sourceencoding = korvan::writtenEncoding(text, form);
     const QStringList lines =
         text.isEmpty() ? QStringList() : korvan::latin1(korvan::encodeText(text, form)).split(QLatin1Char('\n'));
     QString error;
@@ -150,6 +151,7 @@ void AssemblerMenu::assemblermenuClick()
         return;
     }
     m_busy = true;
+    m_ctx.errorlines.clear();
     callHook(s.hooks.stopuserwatchrefresh);
     controls::setEnabled(w.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, false);
     controls::setEnabled(w.pobjdownloadform, QStringLiteral("menuobjdownload"), false);
@@ -333,6 +335,11 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
     paths.asmworkfilepath = m_asmstate.asmworkfilepath;
     paths.asmlistpath = m_asmstate.asmlistpath;
     const asm4::Asm4Result result = asm4::assemble4bit(input, paths);
+    // The listing puts each error line before its source line's, but for
+    // the address range errors (after it) and the names defined twice
+    // (after the last line): the assembler says which line each is about.
+    for (const asm4::Asm4Diagnostic& d : result.diagnostics)
+        m_ctx.errorlines.append({d.listingLine, d.text, d.sourceLine});
     removeScratch(m_ctx, m_asmstate.tempasmpath);
     if (result.status == asm4::Asm4Status::WorkFileFailed) {
         writeFailed(m_ctx, result.fileError);

@@ -1,5 +1,7 @@
 #include "emudesk/assembler/forms/backendsteps.h"
 
+#include "shared/usertext.h"
+
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
@@ -49,8 +51,9 @@ void enableBreakpointCommands(AssemblerContext& ctx)
 void showListing(AssemblerContext& ctx, const QStringList& lines)
 {
     ctx.state.assembleok = 0;
-    ctx.windows.pprogram->loadListing(lines);
-    controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"), lines);
+    ctx.windows.pprogram->loadListing(lines, ctx.asmstate.sourceencoding);
+    controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"),
+        korvan::decodeLines(lines, ctx.asmstate.sourceencoding));
 }
 
 void followBreakpoints(AssemblerContext& ctx, AssembledBreakpoints rule)

@@ -18,7 +18,9 @@ void failedBuild(AssemblerContext& ctx);
 // After a successful build: Reset, "BP send to ICE", "BP clear on screen and
 // HW ICE", "BP status" and "BP Insert/Delete Initial" enabled.
 void enableBreakpointCommands(AssemblerContext& ctx);
-// The listing into the program window's listing and the List file window.
+// The listing into the program window's listing and the List file window,
+// each line as the editor showed the source (in the form the source was
+// written in for the assembler).
 // Until the back end has judged the assembly the listing takes no
 // breakpoints (assembleok 0): a failed assembly's listing never shows the
 // marks of the program before it.

@@ -120,10 +120,10 @@ void FourBitBackEnd::listingSeen()
             enableBreakpointCommands(m_ctx);
         else
             failedBuild(m_ctx);
-        m_ctx.windows.pprogram->loadListing(r.programListing);
+        m_ctx.windows.pprogram->loadListing(r.programListing, m_ctx.asmstate.sourceencoding);
     } else {
         m_ctx.prompter.showMessage(asm4::kErrorFoundText);
-        m_ctx.windows.pprogram->loadListing(r.programListing);
+        m_ctx.windows.pprogram->loadListing(r.programListing, m_ctx.asmstate.sourceencoding);
         m_ctx.windows.pprogram->gotoasmerror4bit();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;

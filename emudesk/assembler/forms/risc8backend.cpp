@@ -6,6 +6,7 @@
 #include "emudesk/assembler/clockdelay.h"
 #include "emudesk/assembler/listingwait.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/assembler/forms/backendsteps.h"
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/asm8/forms/tphex.h"
@@ -93,9 +94,18 @@ void Risc8BackEnd::listingSeen()
         return;
     }
     s.list8bitfile = a.asmlistpath;
+    // The listing puts an error line before or after its source line's, by
+    // when the assembler found it: the assembler says which line each is
+    // about.
+    if (m_ctx.windows.prisc8bit)
+        for (const asm8::Risc8Diagnostic& d : m_ctx.windows.prisc8bit->lastResult().diagnostics)
+            if (d.listingIndex >= 0 && d.lineListingIndex >= 0)
+                m_ctx.errorlines.append({d.listingIndex, d.text,
+                    listingsourcenumber(listing.value(d.lineListingIndex), sourcenumberfield(ListingKind::Risc8bit).column)
+                        .value_or(0)});
     showListing(m_ctx, listing);
     disableRunCommands(m_ctx);
-    m_ctx.windows.pprogram->loadListing(asm8::cutSymbolTable(listing));
+    m_ctx.windows.pprogram->loadListing(asm8::cutSymbolTable(listing), m_ctx.asmstate.sourceencoding);
     controls::showWindow(m_ctx.windows.passemblerokerror);
     if (m_ctx.windows.passemblerokerror)
         m_ctx.windows.passemblerokerror->clearLines();

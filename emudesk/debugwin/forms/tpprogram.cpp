@@ -384,9 +384,9 @@ const ListingModel& Tpprogram::listing() const
     return m_listing;
 }
 
-void Tpprogram::loadListing(const QStringList& lines)
+void Tpprogram::loadListing(const QStringList& byteLines, korvan::TextForm::Encoding encoding)
 {
-    const ListingModel model(lines);
+    const ListingModel model(korvan::decodeLines(byteLines, encoding));
     m_debuglistbox->clear();
     m_debuglistbox->addItems(model.lines());
     forgetStopLine();
@@ -423,7 +423,7 @@ bool Tpprogram::loadListingFile(const QString& path, QString* error)
     ListingModel model;
     if (!model.loadFile(path, error))
         return false;
-    loadListing(model.lines());
+    loadListing(model.lines(), korvan::encodingOfLines(model.lines()));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "emudesk/debugwin/stopline.h"
 
 #include "shared/findstep.h"
+#include "shared/usertext.h"
 
 #include <QColor>
 #include <QWidget>
@@ -114,9 +115,12 @@ public:
     // --- the listing -------------------------------------------------------------
     // The listing's lines as the listing box holds them.
     const ListingModel& listing() const;
-    // Shows the lines in the listing box, whole (line ends dropped). A new
-    // listing has no stop line; listingLoaded() follows.
-    void loadListing(const QStringList& lines);
+    // Shows the lines in the listing box, whole (line ends dropped), as the
+    // user reads them: lines held as their bytes, decoded in the form of the
+    // text they came from (korvan::decodeLines; an assembly's listing in its
+    // source's, as the editor shows the source). A new listing has no stop
+    // line; listingLoaded() follows.
+    void loadListing(const QStringList& byteLines, korvan::TextForm::Encoding encoding);
     // Empties the listing box and says in its place why (the listing of a
     // program no longer shown must not take breakpoints); the note goes
     // when a listing is loaded. listingNote() is the note shown, if any.

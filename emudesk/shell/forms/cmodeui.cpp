@@ -21,6 +21,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 #include "shared/treekinds.h"
 
 #include <QAction>
@@ -216,12 +217,12 @@ bool CModeUi::loadclisting(int option, bool checkstamp)
     const QString path = option != 0 ? s.textfileinctext : s.listfileinctext;
     if (!fileexists(path)) {
         warn(ctext::fileCaption, path, ctext::fileTail);
-        m_desk.pprogram->loadListing({});
+        m_desk.pprogram->loadListing({}, korvan::TextForm::Utf8);
         s.clistmissing = 1;
         return false;
     }
     const std::optional<QStringList> lines = filelines(path);
-    m_desk.pprogram->loadListing(lines.value_or(QStringList()));
+    m_desk.pprogram->loadListing(lines.value_or(QStringList()), korvan::encodingOfLines(lines.value_or(QStringList())));
     if (!lines) {
         s.clistmissing = 1;
         return false;
@@ -275,7 +276,8 @@ void CModeUi::setprogramlines(const QStringList& lines)
 {
     QListWidget* box = m_desk.pcprogram->cprogrameditbox();
     box->clear();
-    box->addItems(lines);
+    // The C program's text as the editor would show it.
+    box->addItems(korvan::decodeLines(lines, korvan::encodingOfLines(lines)));
     m_desk.state.cprogramlineselected = 0;
     m_desk.state.cprogramline = 0;
 }
@@ -408,7 +410,7 @@ void CModeUi::clanguagebuttonClick()
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
                  static_cast<QWidget*>(m_desk.pcprogram), m_desk.cform(0)})
             w->hide();
-        m_desk.pprogram->loadListing({});
+        m_desk.pprogram->loadListing({}, korvan::TextForm::Utf8);
     } else {
         s.assembleok = 1;
         applycmode(true);
@@ -492,8 +494,9 @@ std::optional<QStringList> CModeUi::modulelines(const QString& path)
     if (!korvan::readTextLines(korvan::localPath(path), lines))
         return std::nullopt;
     // The module's windows take the expanded lines as they are: no transfer
-    // file is written for them (nothing ever read one back).
-    return expandctabs(lines, m_desk.state.ctabwidth);
+    // file is written for them (nothing ever read one back). Its text as the
+    // editor would show it (its tabs expanded to the characters shown).
+    return expandctabs(korvan::decodeLines(lines, korvan::encodingOfLines(lines)), m_desk.state.ctabwidth);
 }
 
 void CModeUi::loadcmodulewindows()

@@ -21,6 +21,7 @@
 #include "emudesk/shell/startup.h"
 #include "emudesk/state/windowplaces.h"
 
+#include "shared/usertext.h"
 #include "shared/clock.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
@@ -270,7 +271,7 @@ void Emudesk::createWindows()
     pwatch->memoryLines = [this] { return objview::itemsOf(preadmemory->memoryreadeditbox()); };
     pwatch->lcdLines = [this] { return objview::itemsOf(pmainlcd->lcdreadeditbox()); };
     pwatch->showDebugList = [this](const QStringList& lines) {
-        pprogram->loadListing(lines);
+        pprogram->loadListing(lines, korvan::encodingOfLines(lines));
         showForm(pprogram);
     };
     // A hand edit of the selection tree (or a move out of it into the

@@ -356,10 +356,10 @@ void Tpmainwin::connectCommands()
         fillTreeWidget(d.p8bitwatch->cwindowpositiontree(), d.state.cwindowpositiontree);
         fillTreeWidget(d.p8bitwatch->cfilenametree(), d.state.cfilenametree);
         fillTreeWidget(d.p8bitwatch->csourcestandardtree(), d.state.csourcestandardtree);
-        // The pair: the HEX window with the keyboard (as it had it),
-        // the watch window shown with it.
-        korvan::showBeside(d.p8bitwatch, d.phex);
-        d.showAndRestore(d.phex);
+        // The pair: the watch window the command is named for, with the
+        // keyboard, and the HEX window beside it.
+        korvan::showBeside(d.phex, d.p8bitwatch);
+        d.showAndRestore(d.p8bitwatch);
     });
     show("menuoptions", [&d] { d.showForm(d.pconfigure); });
     show("menudirforassem", [&d] { d.showForm(d.pdirsettingmain); });

@@ -526,6 +526,7 @@ void Tpdownloadtop::attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor)
     const bool bind = !m_supervisor && supervisor;
     m_lcd = lcd;
     m_supervisor = supervisor;
+    m_menuTargets.clear();
     if (bind)
         bindVersionWindow();
     menusChanged();
@@ -728,11 +729,26 @@ void Tpdownloadtop::menusChanged()
 {
     const QHash<QString, bool>& states = m_controller->menuStates();
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        if (QAction* a = find<QAction>(it.key()))
+        QObject* target = menuTarget(it.key());
+        if (auto* a = qobject_cast<QAction*>(target))
             a->setEnabled(it.value());
-        else if (QAbstractButton* b = find<QAbstractButton>(it.key()))
+        else if (auto* b = qobject_cast<QAbstractButton*>(target))
             b->setEnabled(it.value());
     }
+}
+
+QObject* Tpdownloadtop::menuTarget(const QString& name) const
+{
+    // (A state no control of these windows has stays so until others are
+    // attached.)
+    MenuTarget& t = m_menuTargets[name];
+    if (!t.looked || (t.found && !t.target)) {
+        QObject* found = find<QAction>(name);
+        if (!found)
+            found = find<QAbstractButton>(name);
+        t = {found, true, found != nullptr};
+    }
+    return t.target;
 }
 
 void Tpdownloadtop::stopwatchChanged()

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -93,6 +94,10 @@ private:
     void formpriorityresetClick();
     template <typename W>
     W* find(const QString& name) const;
+    // The menu item or button a menu state names: looked for once among
+    // the window's controls and those of the windows attached to it (each
+    // menu change sets dozens of them).
+    QObject* menuTarget(const QString& name) const;
 
     RadioGroup* m_comportselection = nullptr;
     QTabWidget* m_pagedownload = nullptr;
@@ -104,6 +109,12 @@ private:
     std::function<void()> m_bringOthersForward;
     QHash<QString, korvan::FindDialog*> m_findDialogs;
     QHash<QString, QString> m_findEdits;  // dialog -> the text view it searches
+    struct MenuTarget {
+        QPointer<QObject> target;
+        bool looked = false;
+        bool found = false;
+    };
+    mutable QHash<QString, MenuTarget> m_menuTargets;
     std::unique_ptr<TransferController> m_controller;
 };
 

@@ -336,6 +336,10 @@ private slots:
         QCOMPARE(d.inMainSource, false);
         QCOMPARE(a.listing.at(d.listingIndex), d.text);
         QCOMPARE(d.listingNumber, 6);
+        // Both are about the expansion's line: the one found after it was
+        // listed, and the label it named, found at the end of the pass.
+        for (const Risc8Diagnostic& e : a.result.diagnostics)
+            QCOMPARE(a.listing.value(e.lineListingIndex), QStringLiteral("0006+ 0001?2800  movlw nosuch + 1"));
     }
 
     // Where a diagnostic came from, for the error locator.
@@ -362,6 +366,8 @@ private slots:
         // The message stands just before the listing line it concerns.
         // (The include line and the included lines take no number.)
         QCOMPARE(a.listing.at(main.listingIndex + 1), QStringLiteral("0002  0002 282C  movlw 300"));
+        QCOMPARE(main.lineListingIndex, main.listingIndex + 1);
+        QCOMPARE(a.listing.value(inc.lineListingIndex), QStringLiteral("0001  0001 2483  bsf 3,9"));
     }
 
     void aFolderBeyondLatin1()

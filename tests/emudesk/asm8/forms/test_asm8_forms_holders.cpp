@@ -120,6 +120,26 @@ private slots:
         QCOMPARE(w.prompter.records.size(), 0);
     }
 
+    // A source with an accented comment, UTF-8 or Latin-1: the window's
+    // editor and the message holder (the source line of an error) show it
+    // as the program editor shows a source.
+    void accentedSourceShowsAsTheEditorShowsIt_data()
+    {
+        QTest::addColumn<QByteArray>("comment");
+        QTest::newRow("UTF-8") << QByteArray("; \xC3\xA9t\xC3\xA9");
+        QTest::newRow("Latin-1") << QByteArray("; \xE9t\xE9");
+    }
+    void accentedSourceShowsAsTheEditorShowsIt()
+    {
+        QFETCH(QByteArray, comment);
+        Windows w;
+        const QString path = w.dir.filePath(QStringLiteral("ACCENT.ASM"));
+        QVERIFY(korvan::saveFileAtomic(path, "\torg\t0\r\n\tbogus\t5 " + comment + "\r\n\tend\r\n"));
+        w.run(path);
+        QVERIFY(w.prisc8bit.programedit()->toPlainText().contains(QStringLiteral("; été")));
+        QVERIFY2(w.pdos.lines().contains(QStringLiteral("\tbogus\t5 ; été")), qPrintable(w.pdos.lines().join('|')));
+    }
+
     void unreadableSourceStopsTheCommand()
     {
         Windows w;

@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <map>
+
 using namespace emudesk;
 using korvan::ScriptedPrompter;
 
@@ -793,8 +795,9 @@ private slots:
     }
 };
 
-// "Find asm error" on an 8-bit program whose second error has no source
-// line (an undefined label, reported after the last line): the search
+// "Find asm error" on an 8-bit program whose second error has no line in
+// the listing (an undefined label, reported after the last line, named on
+// a line the listing was switched off for): the search
 // reaches it and marks it in the listing (the one line selected there, the
 // editor showing no earlier error's line), the message window saying what
 // the assembler's listing gives, and clear of the program window's
@@ -806,7 +809,7 @@ private slots:
     {
         Bench b(67, QStringLiteral("kw03"));
         const QStringList source{";kw03", "\torg\t0", "start:\tmovlw\t0x01", "loop:\tincf\t0x20,",
-            "\tgoto\tnowhere", "\tend"};
+            "\topt\tnolist", "\tgoto\tnowhere", "\tend"};
         b.setSource(source);
         QVERIFY(b.run());
         QListWidget* listing = b.desk->pprogram->debuglistbox();
@@ -854,6 +857,254 @@ private slots:
             QCOMPARE(b.okErrorLines(), QStringList());
         }
     }
+};
+
+// "Find asm error" on every kind of error of the 4-bit and the 8-bit
+// assembler, each in a program that holds it: run from the line above the
+// error's line in the listing, the search reaches it and selects the whole
+// source line the error is about in the editor, whichever side of that
+// line's listing line the assembler put the error (an error found once the
+// line was listed comes after it), and for an error about another line
+// than the one read when it was found (a block whose end is missing, a
+// label named and never defined, a name defined twice) that line.
+class ErrorKindsTest : public QObject {
+    Q_OBJECT
+    std::map<int, std::unique_ptr<Bench>> m_benches;
+
+    Bench& bench(int chiptype)
+    {
+        std::unique_ptr<Bench>& b = m_benches[chiptype];
+        if (!b)
+            b = std::make_unique<Bench>(chiptype, chiptype == kKf02 ? QStringLiteral("kf02") : QStringLiteral("kw03"));
+        return *b;
+    }
+
+    static constexpr int kKf02 = 8;
+    static constexpr int kKw03 = 67;
+
+    static void row(const char* name, int chiptype, const QString& message, const QStringList& source, int line)
+    {
+        QTest::newRow(name) << chiptype << message << source << line;
+    }
+
+private slots:
+    void selectsTheLineEachErrorIsAbout_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("message");    // a part of the error line
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<int>("line");           // the editor line it is about
+
+        // The 4-bit assembler: pass 1 lists each error before its line.
+        const auto four = [](const char* name, const char* message, const QString& statement) {
+            row(name, kKf02, QString::fromLatin1(message), {"\t.ORG\t$000", "START:\tNOP", statement, "\tNOP", "\t.END"}, 2);
+        };
+        four("4: line length over 256", "line length over 256 chars", QStringLiteral("\tNOP\t;") + QString(260, QLatin1Char('x')));
+        row("4: .ORG overlaps", kKf02, QStringLiteral(".ORG  address overlaped"),
+            {"\t.ORG\t$010", "START:\tNOP", "\t.ORG\t$008", "\tNOP", "\t.END"}, 2);
+        four("4: .ORG out of range", ".ORG  address over range", QStringLiteral("\t.ORG\t$2000"));
+        four("4: .ORG syntax", ".ORG   syntax error", QStringLiteral("\t.ORG\t10"));
+        four("4: .DW without $", ".DW  $ sign missed", QStringLiteral("\t.DW\t12"));
+        four("4: .DW alone", ".DW   syntax error", QStringLiteral("\t.DW"));
+        four("4: .EQ one operand", ".EQ  operand  missed", QStringLiteral("\t.EQ\tX"));
+        four("4: .EQ long operand", ".EQ  operand   >40 chars", QStringLiteral("\t.EQ\t") + QString(41, QLatin1Char('A')) + QStringLiteral(" 1"));
+        four("4: .EQ name with $", ".EQ  1st operand with '$'", QStringLiteral("\t.EQ\t$X 5"));
+        four("4: .EQ value not a number", ".EQ  2nd operand not digit", QStringLiteral("\t.EQ\tX 5G"));
+        four("4: label without colon", "Label  : missed", QStringLiteral("LATER\tLDA\t$20"));
+        four("4: unknown mnemonic", "pass1 error  unused instruction    ", QStringLiteral("\tFOO\t$10"));
+        four("4: ALU without destination", "address or destination missed", QStringLiteral("\tADD\t$12"));
+        four("4: address out of range", "pass1 error address over range", QStringLiteral("\tLDA\t$400"));
+        four("4: labelled address out of range", "pass1 error  address over range", QStringLiteral("L:\tLDA\t$400"));
+        four("4: constant form address out of range", "pass1 error address over range", QStringLiteral("\tSUB\t#$3,$40,A"));
+        four("4: two mnemonics", "double instructions", QStringLiteral("\tLDA\tJMP $10"));
+        four("4: address oversize", "address oversize", QStringLiteral("L:\tLDA\t$0020"));
+        four("4: constant oversize", "1st  operand oversize", QStringLiteral("\tTST\t#$12,$10"));
+        four("4: ALU constant oversize", "1st operand oversize", QStringLiteral("\tADD\t#$12,$1,A"));
+        // (A lone "#", the constant syntax error, joins the field after it:
+        // no source line makes it.)
+        four("4: constant given as address", "1st  operand syntax error $-->#", QStringLiteral("\tCMP\t$5,$10"));
+        four("4: destination syntax", "2nd  operand syntax error", QStringLiteral("\tADD\t$12,X"));
+        four("4: four fields", "pass1 error  syntax error", QStringLiteral("\tJMP\t$10,$20,$30"));
+        four("4: five fields", "unused instruction or Syntax error", QStringLiteral("L:\tLDA\t$1,$2,A"));
+        four("4: variable defined again", ".EQ  Var redefined", QStringLiteral("\t.EQ\tSTART 5"));
+        // The end of the list: about the last line, where .END is missed.
+        row("4: .END missed", kKf02, QStringLiteral(".END missed"), {"\t.ORG\t$000", "START:\tNOP", "\tNOP"}, 2);
+        {
+            QStringList names{"\t.ORG\t$000"};
+            for (int i = 0; i < 1025; ++i)
+                names << QStringLiteral("\t.EQ\tN%1 1").arg(i);
+            row("4: too many names", kKf02, QStringLiteral("lable & Variable total > 1024"), names, 1025);
+        }
+        // Pass 2: names looked up; the address range errors come after
+        // their line, the names defined twice after the last line.
+        const QStringList pass2{"\t.ORG\t$000", "\t.EQ\tC5 #5", "START:\tNOP", "\tCMP\tNC,$10", "\tLDA\tNOWHERE",
+            "\tADD\tC5,BIG,A", "\tLDA\tBIG", "TWICE:", "TWICE:", "\tJMP\tTWICE", "\t.ORG\t$500", "BIG:\tNOP", "\t.END"};
+        row("4: constant not defined", kKf02, QStringLiteral("value not defined 4 const miss"), pass2, 3);
+        row("4: address not defined", kKf02, QStringLiteral("value not defined 5 register or label miss"), pass2, 4);
+        row("4: no name found", kKf02, QStringLiteral("value duplicated"), pass2, 3);
+        row("4: address above $40", kKf02, QStringLiteral("address>$40 "), pass2, 5);
+        row("4: address above $400", kKf02, QStringLiteral("address>$400"), pass2, 6);
+        row("4: label found twice", kKf02, QStringLiteral("label duplicated"), pass2, 9);
+        row("4: label defined twice", kKf02, QStringLiteral("label defined 2 times"), pass2, 8);
+
+        // The 8-bit assembler: an error found as a line is read is listed
+        // before it, one found once the line was listed after it.
+        const auto eight = [](const char* name, const char* message, const QStringList& statements, int at = 0) {
+            QStringList source{";kw03", "\torg\t0", "start:\tmovlw\t0x01"};
+            source += statements;
+            source << "\tnop" << "\tend";
+            row(name, kKw03, QString::fromLatin1(message), source, 3 + at);
+        };
+        // After the line.
+        eight("8: extraneous characters after an instruction", "Extraneous characters after a valid source line",
+            {"\tgoto\tstart extra"});
+        eight("8: three operands", "Extraneous characters after a valid source line", {"\tmovwf\t0x22,9,9"});
+        eight("8: a destination too many", "Extraneous characters after a valid source line", {"\tclrf\t0x20,5"});
+        eight("8: extraneous characters after a constant", "Extraneous characters after a valid source line",
+            {"k\tequ\t5 6"});
+        // Before the line.
+        eight("8: extraneous characters after CBLOCK's start", "Extraneous characters after a valid source line",
+            {"\tcblock\t0x20 5", "\ta", "\tendc"});
+        eight("8: extraneous characters after IF", "Extraneous characters after a valid source line",
+            {"\tif\t1 2", "\tnop", "\tendif"});
+        eight("8: expression syntax", "Expression syntax error", {"\tmovlw\t)"});
+        eight("8: undefined symbol", "Undefined symbol 'nothing'", {"k\tequ\tnothing"});
+        eight("8: division by zero", "Division by zero", {"\tmovlw\t1/0"});
+        eight("8: ')' expected", "')' expected", {"\tmovlw\t(1"});
+        eight("8: '(' expected", "'(' expected", {"\tmovlw\tdefined x"});
+        eight("8: symbol expected", "Symbol expected", {"\tmovlw\tdefined(1)"});
+        eight("8: quoted string expected", "Quoted string expected", {"\tmovlw\tstreq(1,2)"});
+        eight("8: ',' expected", "',' expected", {"\tmovlw\tstreq(\"a\" \"b\")"});
+        eight("8: bit number out of range", "bit number out of range", {"\tmovlw\t[40]"});
+        eight("8: invalid token", "Invalid token", {"\tmovlw\t1 ` 2"});
+        eight("8: invalid digit", "Invalid digit in a number", {"\tmovlw\tb'102'"});
+        eight("8: string not terminated", "String not terminated", {"\tmovlw\t\"a"});
+        eight("8: single character expected", "single character expected", {"\tmovlw\t\"ab\""});
+        eight("8: local symbol outside LOCAL", "Local symbol outside a LOCAL block", {"=x\tnop"});
+        eight("8: local symbol in an expression outside LOCAL", "Local symbol outside a LOCAL block", {"\tmovlw\t=x"});
+        eight("8: label defined twice", "Multiply defined symbol 'start'", {"start:\tnop"});
+        eight("8: constant defined twice", "Multiply defined symbol 'k'", {"k\tequ\t1", "k\tequ\t2"}, 1);
+        eight("8: label named as a macro", "Multiply defined symbol 'start'", {"start\tmacro", "\tendm"});
+        eight("8: SET/EQU without a label", "SET/EQU without a label", {"\tequ\t5"});
+        eight("8: SET/EQU syntax", "SET/EQU syntax error", {"lab:\tequ\t5"});
+        eight("8: ORG out of range", "ORG value out of range", {"\torg\t0x5000"});
+        eight("8: ORG mode conflict", "ORG mode conflict", {"\tds\t1"});
+        eight("8: code overlapping", "Overlapping code at 0x0", {"\torg\t0", "\tnop"}, 1);
+        eight("8: GOTO out of range", "GOTO/CALL address out of range", {"\tgoto\t0x5000"});
+        eight("8: symbol type conflict", "Symbol type conflict (start)", {"\tcblock\t0x20", "\tstart, b", "\tendc"}, 1);
+        eight("8: identifier expected", "identifier expected", {"\tcblock\t0x20", "\ta, 5", "\tendc"}, 1);
+        eight("8: label with CBLOCK", "Label not allowed with CBLOCK", {"lab\tcblock\t0x20", "\ta", "\tendc"});
+        eight("8: label with IF", "Label not allowed with IF", {"lab\tif\t1", "\tendif"});
+        eight("8: label with ELSE", "Label not allowed with ELSE", {"\tif\t1", "lab\telse", "\tendif"}, 1);
+        eight("8: label with ENDIF", "Label not allowed with ENDIF", {"\tif\t1", "lab\tendif"}, 1);
+        eight("8: label with ELSE ending a skip", "Label not allowed with ELSE", {"\tif\t0", "\tnop", "lab\telse", "\tendif"}, 2);
+        eight("8: ELSE without IF", "ELSE without IF", {"\telse"});
+        eight("8: ENDIF without IF", "ENDIF without IF", {"\tendif"});
+        eight("8: two ELSEs", "Multiple ELSE statements with one IF", {"\tif\t1", "\telse", "\tnop", "\telse", "\tendif"}, 3);
+        eight("8: ENDLOCAL without LOCAL", "ENDLOCAL without LOCAL", {"\tendlocal"});
+        eight("8: MACRO without a name", "MACRO without a macro name", {"\tmacro"});
+        eight("8: ENDM outside a macro", "ENDM not allowed outside a macro", {"\tendm"});
+        eight("8: EXITM outside a macro", "EXITM not allowed outside a macro", {"\texitm"});
+        eight("8: label with ENDM", "Label not allowed with ENDM", {"m\tmacro", "lab\tendm"}, 1);
+        eight("8: macro defined twice", "Multiple definition of macro 'm'", {"m\tmacro", "\tendm", "m\tmacro", "\tendm"}, 2);
+        eight("8: macro name in an expression", "Invalid usage of macro name 'm'", {"m\tmacro", "\tendm", "\tmovlw\tm"}, 2);
+        eight("8: macro name as a literal's high byte", "Invalid symbol type", {"m\tmacro", "\tendm", "\tmovlw\thibyte(m)"}, 2);
+        eight("8: include without a name", "Missing file name after INCLUDE", {"\tinclude\t5"});
+        eight("8: include file missing", "Can't open include file 'missing.inc'", {"\tinclude\t\"missing.inc\""});
+        eight("8: DEVICE without a type", "DEVICE requires a device type", {"\tdevice\t5"});
+        eight("8: OPT syntax", "OPT syntax error", {"\topt\tbad"});
+        eight("8: PICID twice", "Multiple ID definitions", {"\tpicid\t1", "\tpicid\t2"}, 1);
+        eight("8: PICID too long", "ID too long (max 4 bytes)", {"\tpicid\t1,2,3,4,5"});
+        eight("8: PICID out of range", "ID value out of range", {"\tpicid\t0x4000"});
+        eight("8: EEPROM data without EEPROM", "does not have data EEPROM", {"\tedata\t1"});
+        eight("8: CONFIG without __do_config", "__do_config not defined, cannot set configuration bits", {"\tconfig\tA=B"});
+        eight("8: line too long for the macro buffer", "Line buffer overflow",
+            {"m\tmacro", "\tnop ; \\1 \\1", "\tendm", QStringLiteral("\tm\t") + QString(200, QLatin1Char('1'))}, 3);
+        // About another line than the one read when it was found: the line
+        // that named a label never defined, the line that opened a block
+        // whose end is missing.
+        eight("8: undefined label", "Undefined label 'nowhere'", {"\tgoto\tnowhere"});
+        eight("8: LOCAL not ended", "LOCAL not terminated with ENDLOCAL", {"\tlocal", "\tnop"});
+        eight("8: IF not ended", "conditional assembly not terminated by ENDIF", {"\tif\t1", "\tnop"});
+        row("8: IF skipped to the end", kKw03, QStringLiteral("Conditional not terminated"),
+            {";kw03", "\torg\t0", "start:\tmovlw\t0x01", "\tif\t0", "\tnop"}, 3);
+        row("8: CBLOCK not ended", kKw03, QStringLiteral("Unexpected EOF inside a CBLOCK"),
+            {";kw03", "\torg\t0", "start:\tmovlw\t0x01", "\tcblock\t0x20", "\ta"}, 3);
+        row("8: MACRO not ended", kKw03, QStringLiteral("Macro definition not terminated"),
+            {";kw03", "\torg\t0", "start:\tmovlw\t0x01", "m\tmacro", "\tnop"}, 3);
+        eight("8: macro defined in a macro", "Nested macro definitions not allowed", {"m\tmacro", "n\tmacro", "\tendm"}, 1);
+        // An error in a macro's expansion: the line that called it.
+        eight("8: endless macro", "fatalOut of memory", {"m\tmacro", "\tm", "\tendm", "\tm"}, 3);
+        // Fatal errors end the pass on their line.
+        eight("8: code past the ROM", "fatalCode address out of range", {"\torg\t0xFFF", "\tnop", "\tnop"}, 2);
+        eight("8: register file full", "fatalRegister file address out of range", {"\torg\t0x20", "\tds\t512", "\tds\t1"}, 2);
+        eight("8: device file missing", "fatalCan't open '_8bitzz.i'", {"\tdevice\tzz"});
+        eight("8: SET_TYPE bad", "fatalInvalid set_type parameters", {"\tset_type\t\"X\", \"13-bit\""});
+        eight("8: program size bad", "fatalInvalid __progmem_size",
+            {"__progmem_size\tequ\t-1", "\tset_type\t\"X\", \"12bit\""}, 1);
+        eight("8: EEPROM size bad", "fatalInvalid __data_eeprom_size",
+            {"__data_eeprom_size\tequ\t-1", "\tset_type\t\"X\", \"14-bit\""}, 1);
+        // The CONFIG statement and what its expansions find: its line.
+        eight("8: CONFIG syntax", "CONFIG syntax error", {"__do_config\tmacro", "\tendm", "\tconfig\t5=B"}, 2);
+        eight("8: CONFIG '=' expected", "'=' expected", {"__do_config\tmacro", "\tendm", "\tconfig\tA B"}, 2);
+        eight("8: CONFIG without __config", "Internal CONFIG error: __config not defined (or wrong type)",
+            {"__do_config\tmacro", "\tendm", "\tconfig\tA=B"}, 2);
+        {
+            QString pairs;
+            for (int i = 0; i < 31; ++i)
+                pairs += (i ? QStringLiteral(", K") : QStringLiteral("K")) + QString::number(i) + QStringLiteral("=V");
+            eight("8: CONFIG pairs", "Too many config keyword=value pairs",
+                {"__do_config\tmacro", "\tendm", "__config\tset\t0", "\tconfig\t" + pairs}, 3);
+        }
+        // EEPROM data of a device that has it.
+        const QStringList eeprom{"__data_eeprom_size\tequ\t64", "\tset_type\t\"K8E64\", \"14-bit\""};
+        eight("8: EEPROM byte out of range", "Data EEPROM byte out of range", eeprom + QStringList{"\torg\t0", "\tedata\t256"}, 3);
+        eight("8: EEPROM data overlapping", "Overlapping EEPROM data at 0x0",
+            eeprom + QStringList{"\torg\t0", "\tedata\t1", "\torg\t0", "\tedata\t2"}, 5);
+        eight("8: EEPROM past its end", "fatalData EEPROM address out of range", eeprom + QStringList{"\torg\t64", "\tedata\t1"}, 3);
+        eight("8: ID on a 16-bit core", "ID locations not supported on K16", {"\tset_type\t\"K16\", \"16bit\"", "\tpicid\t1"}, 1);
+        // The twentieth error ends the pass at the next statement.
+        {
+            QStringList bad;
+            for (int i = 0; i < 20; ++i)
+                bad << QStringLiteral("\tmovlw\tnothing+1");
+            bad << "\tnop";
+            eight("8: too many errors", "fataltoo many errors, aborting", bad, 20);
+        }
+        // Errors before any ORG: the ORG further down gives the lines.
+        row("8: ORG value not set", kKw03, QStringLiteral("ORG value not set"),
+            {";kw03", "\tnop", "\torg\t0x10", "\tnop", "\tend"}, 1);
+        row("8: label before ORG", kKw03, QStringLiteral("ORG value not set"),
+            {";kw03", "lab:", "\torg\t0x10", "\tnop", "\tend"}, 1);
+        row("8: $ before ORG", kKw03, QStringLiteral("ORG value not set"),
+            {";kw03", "k\tequ\t$", "\torg\t0x10", "\tnop", "\tend"}, 1);
+    }
+
+    void selectsTheLineEachErrorIsAbout()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, message);
+        QFETCH(QStringList, source);
+        QFETCH(int, line);
+        Bench& b = bench(chiptype);
+        b.setSource(source);
+        QVERIFY(b.run());
+        const asm8::ErrorPath path = chiptype == kKf02 ? asm8::ErrorPath::FourBit : asm8::ErrorPath::Risc8bit;
+        const QStringList listing = b.listing();
+        int hit = -1;
+        for (int i = 0; i < listing.size() && hit < 0; ++i)
+            if (asm8::isAsmErrorLine(path, listing.at(i)) && listing.at(i).contains(message))
+                hit = i;
+        QVERIFY2(hit >= 0, qPrintable(listing.join(QLatin1Char('\n'))));
+        b.state().asmerrorsearchline = hit - 1;
+        b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.state().asmerrorsearchline, hit);
+        QCOMPARE(b.selectedLine(), line);
+        QCOMPARE(b.selectedText(), source.at(line));
+    }
+
+    void cleanupTestCase() { m_benches.clear(); }
 };
 
 class AssemblerCommandTest : public QObject {
@@ -1173,18 +1424,27 @@ private slots:
         QTest::addColumn<int>("chiptype");
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("listing");
-        QTest::addColumn<QByteArray>("comment");
+        QTest::addColumn<QList<QByteArray>>("comment");   // lines
         QTest::addColumn<bool>("mark");
+        QTest::addColumn<QStringList>("shown");           // as the editor shows them
         const struct {
             int type;
             const char* chip;
             const char* listing;
         } paths[] = {{8, "kf02", "TEMP.LIST"}, {1, "ki02", "TEMP.LST"}, {67, "kw03", "TEMP.lst"}};
+        const QStringList degrees{QStringLiteral(";25°C, 10µs")};
         for (const auto& path : paths) {
-            QTest::addRow("%s, UTF-8 after a mark", path.chip)
-                << path.type << path.chip << path.listing << QByteArray(";25\xC2\xB0" "C, 10\xC2\xB5s") << true;
-            QTest::addRow("%s, Latin-1", path.chip)
-                << path.type << path.chip << path.listing << QByteArray(";25\xB0" "C, 10\xB5s") << false;
+            QTest::addRow("%s, UTF-8 after a mark", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xC2\xB0" "C, 10\xC2\xB5s"} << true << degrees;
+            QTest::addRow("%s, UTF-8", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xC2\xB0" "C, 10\xC2\xB5s"} << false << degrees;
+            QTest::addRow("%s, Latin-1", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xB0" "C, 10\xB5s"} << false << degrees;
+            // A Latin-1 file one of whose lines alone would read as UTF-8:
+            // the editor shows it as Latin-1, as the whole file reads.
+            QTest::addRow("%s, Latin-1 with a line of UTF-8 form", path.chip) << path.type << path.chip << path.listing
+                << QList<QByteArray>{";25\xB0" "C", ";\xC3\xA9t\xC3\xA9"} << false
+                << QStringList{QStringLiteral(";25°C"), QStringLiteral(";Ã©tÃ©")};
         }
     }
     void theAssemblersReadTheFilesBytes()
@@ -1192,28 +1452,43 @@ private slots:
         QFETCH(int, chiptype);
         QFETCH(QString, chip);
         QFETCH(QString, listing);
-        QFETCH(QByteArray, comment);
+        QFETCH(QList<QByteArray>, comment);
         QFETCH(bool, mark);
+        QFETCH(QStringList, shown);
         QByteArray program;
         Bench b(chiptype, chip, [&](korvan::TreeNode* node) {
             const QString file = korvan::localPath(korvan::keyValue(node, QStringLiteral("fileload")));
             QByteArray sample;
             KORVAN_EXPECT(korvan::readFileBytes(file, sample));
             program = korvan::joinLinesCrlf(korvan::splitLines(sample));
-            program.insert(program.indexOf('\n') + 1, comment + "\r\n");
+            QByteArray lines;
+            for (const QByteArray& c : std::as_const(comment))
+                lines += c + "\r\n";
+            program.insert(program.indexOf('\n') + 1, lines);
             KORVAN_EXPECT(korvan::saveFileAtomic(file, mark ? "\xEF\xBB\xBF" + program : program));
         });
-        QVERIFY(b.editor()->toPlainText().contains(QStringLiteral("25°C, 10µs")));
+        for (const QString& line : std::as_const(shown))
+            QVERIFY2(b.editor()->toPlainText().contains(line), qPrintable(line));
         QVERIFY(b.run());
         QVERIFY2(b.boxes().isEmpty(), qPrintable(b.boxes().join(QLatin1Char('|'))));
         QCOMPARE(b.state().assembleok.load(), 1);
         if (chiptype != 8)   // the 4-bit path removes its copy
             QCOMPARE(b.bytes(b.project(QStringLiteral("TEMP.ASM"))), program);
         const QByteArray listed = b.bytes(b.project(listing));
-        QVERIFY2(listed.contains(comment + "\r\n") || listed.contains(comment + "\n"), listed.left(400).constData());
+        for (const QByteArray& c : std::as_const(comment))
+            QVERIFY2(listed.contains(c + "\r\n") || listed.contains(c + "\n"), listed.left(400).constData());
+        // The program window's listing and the List File window show the
+        // comment as the editor does.
+        const auto showsAll = [&shown](const QStringList& lines) {
+            return std::all_of(shown.cbegin(), shown.cend(), [&lines](const QString& s) {
+                return std::any_of(lines.cbegin(), lines.cend(), [&s](const QString& l) { return l.endsWith(s); });
+            });
+        };
+        QVERIFY2(showsAll(b.listing()), qPrintable(b.listing().join(QLatin1Char('\n'))));
+        QVERIFY2(showsAll(b.listWindow()), qPrintable(b.listWindow().join(QLatin1Char('\n'))));
     }
 };
 
 KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, ErrorWithoutSourceLineTest,
-    AssemblerCommandTest, ProjectLinksTest, ProgramNamesTest, SourceBytesTest)
+    ErrorKindsTest, AssemblerCommandTest, ProjectLinksTest, ProgramNamesTest, SourceBytesTest)
 #include "test_assembler_forms_menu.moc"

@@ -73,7 +73,7 @@ struct Desk {
         QStringList lines;
         for (int a = 0; a < 6; ++a)
             lines.append(QStringLiteral("0000%1  000%1  8C01          NOP").arg(a));
-        desk->pprogram->loadListing(lines);
+        desk->pprogram->loadListing(lines, korvan::TextForm::Utf8);
         state().assembleok = 1;
         item("menureset")->setEnabled(true);
     }

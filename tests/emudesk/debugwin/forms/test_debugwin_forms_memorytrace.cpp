@@ -80,7 +80,7 @@ struct Desk {
         QStringList lines;
         for (int a = 0; a < 6; ++a)
             lines.append(QStringLiteral("0000%1  000%1  8C01          NOP").arg(a));
-        desk->pprogram->loadListing(lines);
+        desk->pprogram->loadListing(lines, korvan::TextForm::Utf8);
         desk->state.assembleok = 1;
         desk->state.resetdone = 0;
         item("menureset")->setEnabled(true);

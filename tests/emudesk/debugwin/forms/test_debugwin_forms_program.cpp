@@ -100,7 +100,7 @@ struct Desk {
     QLineEdit* startEdit() const { return desk->pdebugfind->startaddress(); }
     void assembled(const QStringList& lines, const QString& source)
     {
-        program()->loadListing(lines);
+        program()->loadListing(lines, korvan::TextForm::Utf8);
         editor()->setPlainText(source);
         desk->state.assembleok = 1;
     }
@@ -558,7 +558,7 @@ private slots:
         QVERIFY(desk.pmainwin->startupDone());
         desk.pprogram->loadListing(k4bitListing.mid(0, 1)
             + QStringList({QStringLiteral("00002 $0000    8 01 ---- $020 ---- |START: LDA $20")})
-            + k4bitListing.mid(2));
+            + k4bitListing.mid(2), korvan::TextForm::Utf8);
         desk.pprogram->programedit()->setPlainText(k4bitEditor);
         desk.state.assembleok = 1;
         desk.pmainwin->item(QStringLiteral("menureset"))->setEnabled(true);

@@ -56,7 +56,7 @@ struct TableDesk : IceDesk {
                                  .arg(QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper())
                     + source.last());
             }
-            desk->pprogram->loadListing(lines);
+            desk->pprogram->loadListing(lines, korvan::TextForm::Utf8);
             desk->pprogram->programedit()->setPlainText(source.join(QLatin1Char('\n')));
             desk->pprogram->programedit()->document()->setModified(false);
             state().assembleok = 1;

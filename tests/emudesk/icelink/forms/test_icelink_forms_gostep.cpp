@@ -81,7 +81,7 @@ struct Desk : test::IceDesk {
         QStringList lines;
         for (int a = 0; a < 6; ++a)
             lines.append(QStringLiteral("0000%1  000%1  8C01          NOP").arg(a));
-        desk->pprogram->loadListing(lines);
+        desk->pprogram->loadListing(lines, korvan::TextForm::Utf8);
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);

@@ -65,7 +65,7 @@ struct Desk : test::IceDesk {
     void assembled()
     {
         // A listing that holds the reset address, so the stop line is found.
-        desk->pprogram->loadListing({QStringLiteral("00001  0000  8C01          NOP")});
+        desk->pprogram->loadListing({QStringLiteral("00001  0000  8C01          NOP")}, korvan::TextForm::Utf8);
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);

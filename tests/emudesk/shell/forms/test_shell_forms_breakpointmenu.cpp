@@ -54,7 +54,7 @@ struct Desk {
         QStringList lines;
         for (int a = 0; a < 6; ++a)
             lines.append(QStringLiteral("0000%1  001%1  8C01          NOP").arg(a));
-        desk->pprogram->loadListing(lines);
+        desk->pprogram->loadListing(lines, korvan::TextForm::Utf8);
         state().assembleok = 1;
         // What a good assembly's end gives the user.
         for (const char* name : {"menureset", "buttonreset", "menubreaksend", "buttonbreaksend", "menubreakclear",

@@ -462,6 +462,37 @@ private slots:
         QCOMPARE(d.desk->pchex->hexdownloadwrite()->toPlainText(), shown);
     }
 
+    // The project's texts with an accented comment, in UTF-8 or in Latin-1:
+    // the module window (its line box and its editor), the listing and the
+    // C program window show it as the editor shows a source.
+    void accentedTextsShowAsTheEditorShowsThem_data()
+    {
+        QTest::addColumn<QByteArray>("accented");
+        QTest::newRow("UTF-8") << QByteArray("incr\xC3\xA9ment \xC3\xA0 chaque pas");
+        QTest::newRow("Latin-1") << QByteArray("incr\xE9ment \xE0 chaque pas");
+    }
+    void accentedTextsShowAsTheEditorShowsThem()
+    {
+        QFETCH(QByteArray, accented);
+        const QString shown = QStringLiteral("incrément à chaque pas");
+        CDesk d;
+        const auto put = [&d](const char* name, const QByteArray& from, const QByteArray& to) {
+            QByteArray bytes;
+            QVERIFY(korvan::readFileBytes(d.file(name), bytes));
+            QVERIFY(bytes.contains(from));
+            QVERIFY(korvan::saveFileAtomic(d.file(name), bytes.replace(from, to)));
+        };
+        const QByteArray comment = "the LED on port B steps on every pass";
+        put("main.c", comment, accented);
+        put("blink.txt", comment, accented);
+        put("blink.pro", "the assembler program", accented);
+        d.start();
+        QVERIFY(d.cform(0)->linelist()->item(0)->text().contains(shown));
+        QVERIFY(d.cform(0)->sourceedit()->document()->firstBlock().text().contains(shown));
+        QVERIFY(d.listing()->item(3)->text().contains(shown));
+        QVERIFY(d.desk->pcprogram->cprogrameditbox()->item(0)->text().contains(shown));
+    }
+
     // A module file missing: its box once, the other two windows loaded; the
     // C file window lists all three and opens only the loaded ones; a stop in
     // the missing module names no window.

@@ -497,6 +497,11 @@ private slots:
         QTest::newRow("UTF-8") << line << shown;
         QTest::newRow("UTF-8 after a byte-order mark") << "\xEF\xBB\xBF" + line << shown;
         QTest::newRow("Latin-1") << QByteArray("; 25\xB0" "C, 10\xB5s\r\n\tNOP\r\n") << shown;
+        // The bounds of Latin-1: its last character, and its first high byte
+        // alone (no UTF-8 text holds it so).
+        QTest::newRow("Latin-1, its last character") << QByteArray("; \xFF\r\n\tNOP\r\n") << QStringLiteral("; ÿ\n\tNOP");
+        QTest::newRow("Latin-1, 0x80 its only high byte") << QByteArray("; \x80\r\n\tNOP\r\n")
+                                                           << QStringLiteral("; \u0080\n\tNOP");
         const QByteArray accented = QByteArray("\xC3\xA9").repeated(1022);
         QTest::newRow("1,024 accented characters after a mark")
             << "\xEF\xBB\xBF; " + accented + "\r\n\tNOP\r\n" << QStringLiteral("; ") + QStringLiteral("é").repeated(1022)

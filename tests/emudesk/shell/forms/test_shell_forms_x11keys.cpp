@@ -56,6 +56,11 @@ struct Desk {
         KORVAN_EXPECT(desk->pmainwin->startupDone());
         desk->pmainwin->systemtimer()->stop();
         emudesk::test::waitCommandsEnded(*desk);
+        // The main window framed where the window system put it: its bars,
+        // which every window opens clear of, are where they stay (a window
+        // manager's frame comes after the show; on a busy machine a window
+        // opened before it came would be placed by bars that then move).
+        KORVAN_EXPECT(korvan::test::placedOnScreen(desk->pmainwin));
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     korvan::FindDialog* find() const { return desk->pmainwin->programfinddialog(); }
@@ -112,12 +117,6 @@ private:
 class X11KeysTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(xUser().connected());
-        QCOMPARE(xUser().managed(), korvan::test::XDisplay::fromEnvironment() != korvan::test::XDisplay::Manager::None);
-    }
-
     void everyWindowOpensByItsKeyWithTheKeyboard()
     {
         korvan::ScriptedPrompter prompter;
@@ -131,6 +130,28 @@ private slots:
         QVERIFY(korvan::test::allWhole(korvan::test::openedByCommands(commands, [&d] { return d.windows(); })));
     }
 
+    // The IDE started on a chip of the C mode (ka08), as ICE starts it: the
+    // module window of main opens over it and is put on the screen anew as
+    // the main window reaches it (so that a window manager takes its
+    // owner), which without a window manager takes the keyboard off the
+    // screen with it. Once the start is over, the keyboard is in the IDE or
+    // that window.
+    void theCModeStartLeavesTheKeyboardInTheIde()
+    {
+        korvan::ScriptedPrompter prompter;
+        Desk d(prompter, kKa08);
+        QWidget* main = d.desk->pmainwin;
+        QWidget* module = d.desk->pcform1;
+        QVERIFY(QTest::qWaitForWindowExposed(main, korvan::test::kWindowSystemBoundMs));
+        QVERIFY(module->isVisible());
+        // The start's last moves made and carried out by the server.
+        korvan::test::settle();
+        korvan::test::serverCaughtUp();
+        const auto inIde = [main, module](QWidget* k) { return k == main || k == module; };
+        QVERIFY2(inIde(keyboardReaches(inIde)), qPrintable(QStringLiteral("the keyboard is in ") + xUser().keyboardTitle()
+                                                    + QStringLiteral(" (window %1)").arg(xUser().focus())));
+    }
+
     // The pairs a command opens together lie side by side on the screen,
     // the keyboard in the one the command is named for: the other never
     // takes it on the way (a window manager gives it to a window that comes
@@ -142,7 +163,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::newRow("Watch for check") << "menuwatch" << "pwatch" << "pwatchcadx";
-        QTest::newRow("8bit watch") << "menu8bitwatch" << "phex" << "p8bitwatch";
+        QTest::newRow("8bit watch") << "menu8bitwatch" << "p8bitwatch" << "phex";
     }
     void aPairOpensSideBySide()
     {

@@ -93,7 +93,7 @@ struct Desk {
         // the table core's sample starts at F000 (the outside assembler's
         // listing: line number, address, code bytes, source).
         desk->pprogram->loadListing({bodytype == 1 ? QStringLiteral("0003   F000  18 FF      START\tLDX\t#$FF")
-                                                   : QStringLiteral("00001  0000  8C01          NOP")});
+                                                   : QStringLiteral("00001  0000  8C01          NOP")}, korvan::TextForm::Utf8);
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);

@@ -17,6 +17,10 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
+#include "rigdesk/state/masksources.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "shared/installfolder.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "support/recordinglauncher.h"
@@ -24,6 +28,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -377,5 +382,100 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(DownloadCommandTest, UploadLcdCommandTest)
+// The mask-option build the Download window runs each time it opens (STEP
+// 1's too, on the way to the touch-pad tool): afterwards the files hold what
+// it gives (the mask-option file its trees' bytes, the selection file the
+// clock keys a body writes, as the program shows them), and a build that
+// gives what the files hold rewrites none of them.
+class DownloadBuildTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theFilesHoldWhatTheBuildGives_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("handEdited");   // the mask-option file changed by hand meanwhile
+        QTest::addColumn<bool>("otherKey");     // another program changed a key of the selection file meanwhile
+        QTest::addColumn<bool>("noCad");        // the option CAD file missing: the build's box, shown once
+        QTest::addColumn<bool>("written");      // the build has something to write
+        QTest::newRow("kf02 as the files hold it") << 8 << false << false << false << false;
+        QTest::newRow("kp01 as the files hold it") << 40 << false << false << false << false;
+        QTest::newRow("kp01, its mask-option file changed by hand") << 40 << true << false << false << true;
+        QTest::newRow("kp01, a key changed by another program") << 40 << false << true << false << false;
+        QTest::newRow("kp01 without its option CAD file") << 40 << false << false << true << false;
+        QTest::newRow("kp01 without its option CAD file, its mask-option file changed by hand")
+            << 40 << true << false << true << true;
+        QTest::newRow("ka08, its body writing clock keys") << 73 << false << false << false << true;
+    }
+    void theFilesHoldWhatTheBuildGives()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, handEdited);
+        QFETCH(bool, otherKey);
+        QFETCH(bool, noCad);
+        QFETCH(bool, written);
+        TestInstall install;
+        QVERIFY(korvan::test::selectChipOfType(install.home(), type));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        RigdeskState& s = app.state;
+        const std::optional<SelectedMaskFile> before = selectedMaskFile(s);
+        QVERIFY(before);
+        const QString mask = korvan::localPath(korvan::keyValue(s.selectedchipnode, QStringLiteral("emulatorpath"))
+            + QLatin1Char('\\') + before->shown.section(QLatin1Char('\\'), -1));
+        QVERIFY(!before->differs());
+        if (handEdited) {
+            // Every option byte another: the trees give them back.
+            QStringList lines = before->onDisk;
+            QVERIFY(lines.size() > 1 && lines.at(1).startsWith(QLatin1String(":10000100")));
+            lines[1] = QStringLiteral(":10000100") + QString(32, QLatin1Char('F')) + QStringLiteral("FF");
+            QVERIFY(korvan::writeTextLines(mask, lines));
+            QVERIFY(selectedMaskFile(s)->differs());
+        }
+        const QString cad = korvan::localPath(korvan::keyValue(s.selectedchipnode, QStringLiteral("emulatorpath"))
+            + QLatin1Char('\\') + korvan::keyValue(s.selectedchipnode, QStringLiteral("optioncad")));
+        if (noCad)
+            QVERIFY(QFile::remove(cad));
+        if (otherKey) {
+            // The program takes it as the build runs, and shows it.
+            korvan::Tree other;
+            QVERIFY(other.load(install.path(QStringLiteral("icselect.dat"))));
+            korvan::writeKey(korvan::findSelectedChip(other).chipNode, QStringLiteral("fileload"),
+                QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp01\\other.asm"));
+            QVERIFY(korvan::test::saveStateTree(other, install.path(QStringLiteral("icselect.dat"))));
+        }
+        const auto bytesOf = [](const QString& path) {
+            QByteArray b;
+            KORVAN_EXPECT(korvan::readFileBytes(path, b));
+            return b;
+        };
+        const QStringList files{install.path(QStringLiteral("icselect.dat")), install.path(QStringLiteral("opticselect.dat")), mask};
+        QList<QByteArray> was;
+        for (const QString& f : files)
+            was << bytesOf(f);
+        app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QStringList boxes = prompter.texts();
+        if (!noCad)
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        else
+            QVERIFY2(boxes.size() == 1 && boxes.first().contains(QLatin1String("file not found")), qPrintable(boxes.join('|')));
+        // The mask-option file as the trees give it, the selection file's
+        // keys of the chip as the program holds them.
+        const std::optional<SelectedMaskFile> after = selectedMaskFile(s);
+        QVERIFY(after && !after->differs());
+        korvan::Tree onDisk;
+        QVERIFY(onDisk.load(files.at(0)));
+        QVERIFY(onDisk.toBytes() == s.selecttree.toBytes());
+        QList<QByteArray> now;
+        for (const QString& f : files)
+            now << bytesOf(f);
+        if (!written)
+            QCOMPARE(now, was);
+        else
+            QVERIFY(now != was);
+    }
+};
+
+KORVAN_TEST_MAIN(DownloadCommandTest, UploadLcdCommandTest, DownloadBuildTest)
 #include "test_rigdesk_transfersetup.moc"

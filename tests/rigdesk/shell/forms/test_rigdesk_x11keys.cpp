@@ -115,12 +115,6 @@ struct WithIde {
 class X11KeysTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(xUser().connected());
-        QCOMPARE(xUser().managed(), korvan::test::XDisplay::fromEnvironment() != korvan::test::XDisplay::Manager::None);
-    }
-
     void everyWindowOpensByItsKeyWithTheKeyboard()
     {
         korvan::test::TestInstall install;
