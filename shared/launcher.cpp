@@ -92,7 +92,7 @@ bool ProcessLauncher::start(const QString& program, const QStringList& arguments
 bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram& program)
 {
     const QString home = QFileInfo(korvanHome()).absoluteFilePath();
-    const FolderLock::Claim taken = program.lockName.isEmpty() ? claim.take(home) : claim.take(home, program.lockName);
+    const FolderLock::Claim taken = claim.take(home, program.lockName);
     if (taken == FolderLock::Claim::CannotTell) {
         // Neither lock can be had: another one may run unseen, so this one
         // does not start beside it blind.
@@ -108,12 +108,13 @@ bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram&
     const QList<qint64> running = MessageBus::owners(program.caption);
     if (running.isEmpty() && !heldElsewhere) {
         // Told once, as the program starts: its lock file is not there to
-        // see, yet a second start is still refused by the folder's name.
+        // see, yet a second start is still refused by the user's own lock.
         if (!claim.fileProblem().isEmpty())
             prompter.messageBox(Prompter::Warning, program.boxCaption,
                 QStringLiteral("%1 could not make its lock on the installation folder:\n %2.\n It holds the folder "
-                               "by its name instead: a second start on this folder is still refused while it runs.\n")
-                    .arg(program.name, claim.fileProblem()),
+                               "by its lock in %3 instead: a second start on this folder is still refused while it "
+                               "runs.\n")
+                    .arg(program.name, claim.fileProblem(), privateLockFolder()),
                 Prompter::Ok);
         return false;
     }

@@ -43,7 +43,7 @@ struct SoleProgram {
     QString caption;     // the name its window registers on the message bus
     QString name;        // as a box names it ("The programmer")
     QString boxCaption;  // the caption of the box that tells of a second start
-    QString lockName;    // its lock in the folder (FolderLock); empty: the folder itself
+    QString lockName;    // its lock file in the folder (FolderLock)
 };
 
 // Before such a program starts: when another one already runs on this
@@ -53,10 +53,10 @@ struct SoleProgram {
 // claim, which the program holds while it runs: one that the message bus
 // cannot show (its folder unusable, its socket not made) still keeps a
 // second one from starting. Where the lock file cannot be made (a read-only
-// installation folder) or is no regular file, the start is told so once in
-// a box and goes on, held by the folder's name (FolderLock); where neither
-// can be had, the start is refused with a box that says why, rather than
-// run blind beside another.
+// installation folder) or is no lock file of this user, the start is told so
+// once in a box and goes on, held by the user's private lock (FolderLock);
+// where neither can be had, the start is refused with a box that says why,
+// rather than run blind beside another.
 [[nodiscard]] bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram& program);
 
 class ProcessLauncher : public Launcher {

@@ -4,6 +4,7 @@
 #include "shared/installfolder.h"
 #include "shared/process.h"
 #include "shared/prompter.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -614,27 +615,8 @@ MessageBus::~MessageBus()
 
 QString MessageBus::busFolder(QString* error)
 {
-    QString folder = qEnvironmentVariable("KORVAN_BUS_DIR");
-    if (folder.isEmpty()) {
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-bus-%1").arg(::getuid())
-                                   : runtime + QStringLiteral("/korvan-ice-bus");
-    }
-    const QByteArray native = QFile::encodeName(folder);
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0) {
-        if (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0) {
-            if (error)
-                *error = folder + QStringLiteral(": cannot create the message folder");
-            return QString();
-        }
-    }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        if (error)
-            *error = folder + QStringLiteral(": not a private folder of this user");
-        return QString();
-    }
-    return folder;
+    return userPrivateFolder(
+        qEnvironmentVariable("KORVAN_BUS_DIR"), QStringLiteral("korvan-ice-bus"), QStringLiteral("the message folder"), error);
 }
 
 namespace {

@@ -144,20 +144,14 @@ QString copyFault(const Tree& copy, const SelectedChip& copied)
 
 SelectionPair mendSelectionPair(Prompter& p)
 {
+    const QString treePath = installPath(QStringLiteral("icselect.dat"));
+    const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
     // Neither program changes the pair while it is looked at: a selection
     // half written by the other is never taken for one a kill cut short.
     const StateFilesLock lock;
-    const QString treePath = installPath(QStringLiteral("icselect.dat"));
-    const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
-    // The copy is read first: a selection that goes on meanwhile writes the
-    // tree before the copy, so the tree read after it is never older.
-    const QString copyMark = fileChangeMark(copyPath);
     Tree copy;
     Tree tree;
-    QByteArray treeBytes;
-    QByteArray copyBytes;
-    if (!copy.load(copyPath, treekinds::selection, copyBytes, nullptr)
-        || !tree.load(treePath, treekinds::selection, treeBytes, nullptr))
+    if (!copy.load(copyPath, treekinds::selection, nullptr) || !tree.load(treePath, treekinds::selection, nullptr))
         return SelectionPair::OneChip;
     const SelectedChip kept = findSelectedChip(tree);
     const SelectedChip copied = findSelectedChip(copy);
@@ -165,13 +159,23 @@ SelectionPair mendSelectionPair(Prompter& p)
         || (copied.valid() && copied.group == kept.group && copied.chip == kept.chip
             && selectedName(copied) == selectedName(kept)))
         return SelectionPair::OneChip;
-    if (fileChangeMark(copyPath) != copyMark)
-        return SelectionPair::OneChip;
-    QString error;
-    if (!saveFileAtomic(copyPath, treeBytes, &error)) {
-        prompts::saveFailed(p, error);
+    // Apart, as read without the lock: nothing is written, and the pair is
+    // left for the next start.
+    if (!lock.held()) {
+        p.messageBox(Prompter::Warning, kSelectionPairCaption,
+            QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n They are not mended now: %5.\n The next "
+                           "start mends them.\n")
+                .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath), copyFault(copy, copied), lock.why()),
+            Prompter::Ok);
         return SelectionPair::NotMended;
     }
+    // The copy made anew from the tree's bytes, as a change of the pair
+    // (the lock is this thread's already).
+    StateChange change(QStringLiteral("%1 is left as it was: the next start mends it.").arg(shownPath(copyPath)));
+    change.addTree(tree, sharedfiles::selection());
+    change.addCopy(copyPath);
+    if (!change.commit(p))
+        return SelectionPair::NotMended;
     p.messageBox(Prompter::Warning, kSelectionPairCaption,
         QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n The selection of %1 is kept: %3 now selects %2 "
                        "too.\n")

@@ -72,8 +72,11 @@ void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const Q
 // its name) or none, the copy is made anew from the tree's bytes, and the
 // user is told once, in a box that names both files and the chip kept. A
 // pair that agrees, a tree that selects no chip and a file that cannot be
-// read are left as they are (their readers tell those). A copy that changes
-// while this runs is the programmer's selection going on, and is left to it.
+// read are left as they are (their readers tell those). The pair is looked
+// at and mended under the installation's lock, so a selection another
+// program makes meanwhile is never taken for one cut short; where the lock
+// cannot be had a pair found apart is left for the next start, and the
+// user told (a pair that agrees tells nothing).
 enum class SelectionPair {
     OneChip,     // both name the same chip, or there is nothing to mend
     Mended,      // the copy was made anew: both name the tree's chip

@@ -197,25 +197,12 @@ int indexOf(const TreeNode* parent, const KeyId& id)
     return out;
 }
 
-// target made to hold what source holds, its nodes kept where they can be
-// (a reference to a chip or a key stays good).
-void syncNode(TreeNode* target, const TreeNode* source)
-{
-    if (target->textBytes() != source->textBytes())
-        target->setTextBytes(source->textBytes());
-    const int common = std::min(target->childCount(), source->childCount());
-    for (int i = 0; i < common; ++i)
-        syncNode(target->child(i), source->child(i));
-    while (target->childCount() > source->childCount())
-        target->removeChild(target->childCount() - 1);
-    for (int i = common; i < source->childCount(); ++i)
-        target->insertCopy(target->childCount(), source->child(i));
-}
-
 // The key id of `to` made what `from` holds there (nothing: removed); a new
 // key goes after the key before it in `from`.
 void takeKey(TreeNode* to, const KeyId& id, const TreeNode* from)
 {
+    // Taken as it is: the key is the other side's, set by no command here.
+    const QuietEdits taken;
     const int at = indexOf(to, id);
     const int source = indexOf(from, id);
     if (source < 0) {
@@ -224,7 +211,7 @@ void takeKey(TreeNode* to, const KeyId& id, const TreeNode* from)
         return;
     }
     if (at >= 0) {
-        syncNode(to->child(at), from->child(source));
+        to->child(at)->becomeCopyOf(from->child(source));
         return;
     }
     int insertAt = source == 0 ? 0 : to->childCount();
@@ -251,8 +238,19 @@ QByteArray subtreeText(const TreeNode* node)
     return out;
 }
 
+// Whether this program changed the key id of a chip: a command set it (or
+// something below it), or it is otherwise than this program last read or
+// wrote it (a key removed, renamed).
+[[nodiscard]] bool changedHere(const TreeNode* mine, const TreeNode* base, const KeyId& id)
+{
+    const int at = indexOf(mine, id);
+    if (at >= 0 && mine->child(at)->setBelow())
+        return true;
+    return keyText(mine, id) != keyText(base, id);
+}
+
 // Every key this program did not change (mine as base) that the file holds
-// otherwise: taken into mine and base. True when one was.
+// otherwise: taken into mine and, as read, into base. True when one was.
 [[nodiscard]] bool takeOthersKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
 {
     const QList<TreeNode*> m = keyParents(mine, keyDepth);
@@ -264,10 +262,9 @@ QByteArray subtreeText(const TreeNode* node)
         if (subtreeText(b[p]) == subtreeText(d[p]))
             continue;
         for (const KeyId& id : allIds({m[p], b[p], d[p]})) {
-            const std::optional<QByteArray> mk = keyText(m[p], id);
-            if (mk != keyText(b[p], id))
+            if (changedHere(m[p], b[p], id))
                 continue;  // this program's change
-            if (mk == keyText(d[p], id))
+            if (keyText(m[p], id) == keyText(d[p], id))
                 continue;
             takeKey(m[p], id, d[p]);
             takeKey(b[p], id, d[p]);
@@ -277,8 +274,7 @@ QByteArray subtreeText(const TreeNode* node)
     return took;
 }
 
-// Every key this program changed (mine beside base) written into disk. True
-// when one was.
+// Every key this program changed written into disk. True when one was.
 [[nodiscard]] bool putOwnKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
 {
     const QList<TreeNode*> m = keyParents(mine, keyDepth);
@@ -286,17 +282,42 @@ QByteArray subtreeText(const TreeNode* node)
     const QList<TreeNode*> d = keyParents(disk, keyDepth);
     bool put = false;
     for (qsizetype p = 0; p < m.size() && p < b.size() && p < d.size(); ++p) {
-        if (subtreeText(m[p]) == subtreeText(b[p]))
+        if (!m[p]->setBelow() && subtreeText(m[p]) == subtreeText(b[p]))
             continue;
         for (const KeyId& id : allIds({m[p], b[p]})) {
-            const std::optional<QByteArray> mk = keyText(m[p], id);
-            if (mk == keyText(b[p], id) || mk == keyText(d[p], id))
+            if (!changedHere(m[p], b[p], id) || keyText(m[p], id) == keyText(d[p], id))
                 continue;
             takeKey(d[p], id, m[p]);
             put = true;
         }
     }
     return put;
+}
+
+// The keys the file holds otherwise than from, as "<chip>: <key> <value>":
+// what other programs changed since this one read it (from: what it read),
+// or what a whole write of from puts back (from: the tree written; a key a
+// command set in it is no key put back).
+QStringList othersKeys(Tree& from, Tree& disk, int keyDepth)
+{
+    QStringList out;
+    const QList<TreeNode*> b = keyParents(from, keyDepth);
+    const QList<TreeNode*> d = keyParents(disk, keyDepth);
+    for (qsizetype p = 0; p < b.size() && p < d.size(); ++p) {
+        if (subtreeText(b[p]) == subtreeText(d[p]))
+            continue;
+        for (const KeyId& id : allIds({b[p], d[p]})) {
+            const int set = indexOf(b[p], id);
+            if (keyText(b[p], id) == keyText(d[p], id) || (set >= 0 && b[p]->child(set)->setBelow()))
+                continue;
+            const int at = indexOf(d[p], id);
+            const TreeNode* value = at >= 0 ? d[p]->child(at)->firstChild() : nullptr;
+            out << QStringLiteral("%1: %2 %3")
+                       .arg(d[p]->text(), QString::fromUtf8(id.name),
+                           at < 0 ? QStringLiteral("(removed)") : (value ? value->text() : QString()));
+        }
+    }
+    return out;
 }
 
 QString notReadReason(const Tree& mine, const QString& local)
@@ -346,7 +367,7 @@ QString joinNames(const QStringList& files)
 
 void syncTree(Tree& target, const Tree& source)
 {
-    syncNode(target.rootNode(), source.rootNode());
+    target.rootNode()->becomeCopyOf(source.rootNode());
 }
 
 bool takeFileChanges(Tree& mine, const SharedTreeFile& file, QString* error)
@@ -390,9 +411,9 @@ StateChange::~StateChange()
     cancel();
 }
 
-void StateChange::addTree(Tree& mine, const SharedTreeFile& file, bool whole)
+void StateChange::addTree(Tree& mine, const SharedTreeFile& file, TreeSave how)
 {
-    m_trees.append({&mine, file, whole, QString()});
+    m_trees.append({&mine, file, how, QString()});
 }
 
 void StateChange::addCopy(const QString& local)
@@ -445,7 +466,7 @@ void StateChange::putBack()
 {
     for (std::size_t i = 0; i < m_merges.size(); ++i)
         if (m_merges[i]->merged)
-            syncNode(m_trees[qsizetype(i)].mine->rootNode(), m_merges[i]->before.rootNode());
+            m_trees[qsizetype(i)].mine->rootNode()->becomeCopyOf(m_merges[i]->before.rootNode());
 }
 
 void StateChange::release()
@@ -469,6 +490,7 @@ bool StateChange::begin()
         return true;
     m_failedFile.clear();
     m_message.clear();
+    m_undone.clear();
     m_toldByReader = false;
     m_wrote = false;
     m_lock = std::make_unique<StateFilesLock>();
@@ -479,9 +501,16 @@ bool StateChange::begin()
     }
     for (const TreeEntry& t : std::as_const(m_trees)) {
         auto m = std::make_unique<Merge>();
-        if (t.whole) {
-            // The user's whole tree, over whatever the file holds.
-            (void)readFileBytes(t.file.local, m->diskBytes); // a file that is not there is made
+        if (t.how == TreeSave::Store && t.mine->readFrom() != Tree::fileKey(t.file.local)) {
+            // The user's whole tree, over whatever the file holds: what the
+            // write puts back of it is told first.
+            QString unread;
+            if (!m->disk.load(t.file.local, *t.file.kind, m->diskBytes, &unread))
+                (void)readFileBytes(t.file.local, m->diskBytes); // a damaged or missing file is replaced whole
+            else if (sameFrame(m->disk, *t.mine, t.file.keyDepth))
+                m_undone += othersKeys(*t.mine, m->disk, t.file.keyDepth);
+            else
+                m_undone << shownPath(t.file.local) + QStringLiteral(": its series and chips as it holds them");
             m_merges.push_back(std::move(m));
             continue;
         }
@@ -500,11 +529,26 @@ bool StateChange::begin()
             cancel();
             return fail(t.file.local, t.file.local + QStringLiteral(": not written: ") + frameChanged(), all);
         }
-        // A frame this program changed by hand is the user's whole tree.
+        // A frame this program changed by hand is the user's whole tree:
+        // what it puts back of the other programs' keys is told first.
         m->merged = sameFrame(*t.mine, m->base, t.file.keyDepth);
         if (m->merged) {
             m->before.copyFrom(*t.mine);
             (void)takeOthersKeys(*t.mine, m->base, m->disk, t.file.keyDepth); // what mine took, base took too
+        } else {
+            const QStringList undone = othersKeys(m->base, m->disk, t.file.keyDepth);
+            if (t.how == TreeSave::Merged && !undone.isEmpty()) {
+                const QStringList all = targets();
+                cancel();
+                return fail(t.file.local,
+                    t.file.local
+                        + QStringLiteral(": not written: its series or chips were changed by hand in this program, so "
+                                         "it is written whole, which would put back what another program changed "
+                                         "since (%1); save it in the tree store (Save Tree), which asks first")
+                              .arg(undone.join(QStringLiteral("; "))),
+                    all);
+            }
+            m_undone += undone;
         }
         m_merges.push_back(std::move(m));
     }
@@ -543,7 +587,7 @@ bool StateChange::commit()
     if (!files.isEmpty()) {
         QString error;
         int placed = 0;
-        if (!saveFilesTogether(files, &error, &placed)) {
+        if (!saveFilesTogether(files, &error, &placed, StateFileDoor())) {
             cancel();
             QStringList saved;
             QStringList notSaved;
@@ -557,36 +601,47 @@ bool StateChange::commit()
         }
         m_wrote = true;
     }
-    m_written.clear();
-    for (const FileBytes& f : std::as_const(files))
-        m_written << f.path;
     for (qsizetype i = 0; i < m_trees.size(); ++i) {
         Tree& mine = *m_trees[i].mine;
         if (mine.readFrom() == Tree::fileKey(m_trees.at(i).file.local))
             mine.setReadBytes(written.at(i));
+        // What was set is in the file now.
+        mine.clearSet();
     }
     release();
     return true;
 }
 
-bool StateChange::commit(Prompter& prompter, ToldTreeSaves& told)
+bool confirmWholeWrite(const StateChange& change, Prompter& prompter)
 {
-    if (commit()) {
-        for (const QString& path : std::as_const(m_written))
-            (void)told.settle(true, path, QString(), prompter); // a save that worked tells nothing
+    const QStringList& undone = change.undoneByWhole();
+    if (undone.isEmpty())
         return true;
-    }
-    tellFailure(prompter, told);
+    QStringList shown = undone.mid(0, 20);
+    if (undone.size() > shown.size())
+        shown << QStringLiteral("and %1 more").arg(undone.size() - shown.size());
+    return prompter.messageBox(Prompter::Warning, kWholeWriteCaption,
+               QStringLiteral("The tree is saved whole over its file, which another program changed since this one "
+                              "read it. The save puts back what the file holds now:\n %1\n Save the whole tree?\n")
+                   .arg(shown.join(QStringLiteral("\n "))),
+               Prompter::Yes | Prompter::No)
+        == Prompter::Yes;
+}
+
+bool StateChange::commit(Prompter& prompter)
+{
+    if (commit())
+        return true;
+    tellFailure(prompter);
     return false;
 }
 
-void StateChange::tellFailure(Prompter& prompter, ToldTreeSaves& told) const
+void StateChange::tellFailure(Prompter& prompter) const
 {
-    // A tree that was not read whole was told by its reader; a change the
-    // build refused, by the build.
-    if (m_toldByReader || m_message.isEmpty())
-        return;
-    (void)told.settle(false, m_failedFile, m_message, prompter); // told once for the file
+    // Every refusal is told, each time: a change not saved is never left
+    // for the user to take for one saved.
+    if (!m_message.isEmpty())
+        prompts::saveFailed(prompter, m_message);
 }
 
 } // namespace korvan

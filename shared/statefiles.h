@@ -8,7 +8,8 @@
 // the file as it is on disk at that moment: what another program changed
 // since this one read the file stays, whatever the timing. The read and the
 // write are held together against the other programs of the installation
-// by a lock all of them take around each read-modify-write (StateFilesLock).
+// by a lock all of them take around each read-modify-write (StateFilesLock),
+// a lock of this user's programs alone.
 //
 // A key is a node at the tree's key depth with everything below it: a
 // chip's key with its value in the selection tree, an option with its
@@ -16,17 +17,20 @@
 // the status file. The nodes above the keys (the series and the chips) are
 // the tree's frame; keys are found by their place in the frame and their
 // name (the second key of one name by being the second). What this program
-// changed is what its tree holds beside the bytes it last read or wrote
-// (Tree::readBytes); what another program changed, what the file holds
-// beside those bytes.
+// changed is every key a command of it set (TreeNode::isSet: also to the
+// value its copy held, which is its change all the same) and every key its
+// tree holds otherwise than the bytes it last read or wrote (a key removed;
+// Tree::readBytes); what another program changed, what the file holds
+// beside those bytes. A key taken from the file is taken as read: set by
+// no command here.
 //
 // A change (StateChange) is whole or nothing: every file it writes is made
 // beside its target before any takes its name, so a full disk, a file that
 // cannot be read as its kind, or a tree another program changed in its frame
 // leave every file as it was, and one message names each file not saved and
-// what was not done. Every writer of a shared tree goes through it; a tree
-// whose own save would write the keys it holds over the file's (Tree::save,
-// writeBack) is never handed such a file.
+// what was not done, told each time a change is refused. It is the one door
+// of the shared state files: the file layer refuses every other write of
+// them (textfile.h, kStateFileDoor).
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 
@@ -40,16 +44,18 @@
 namespace korvan {
 
 class Prompter;
-class ToldTreeSaves;
 
 // The installation's lock on its shared state files, held while the object
-// lives: an empty hidden file in the installation folder that every program
+// lives: an empty hidden file of this user in the installation folder (mode
+// 0600: no other user can open it, so none can hold it) that every program
 // of the installation locks around each read-modify-write. Taken again by
 // the thread that holds it (a change inside a change) it is the same hold.
 // A lock another program holds is waited for, at most kWaitMs; one that
-// cannot be had then, or whose file is no regular file (a link, a folder),
-// is not held, and why() says so. A folder the file cannot be made in (read
-// only) needs no lock: no program can write there.
+// cannot be had then, or whose file is no lock file of this user (another
+// user's, one that cannot be opened for writing, a link, a folder, a named
+// pipe), is not held, and why() says so: the change is refused, never made
+// without it. A folder where no file is and none can be made (read only)
+// needs no lock: no program can write there.
 class StateFilesLock {
 public:
     StateFilesLock();
@@ -121,7 +127,7 @@ void syncTree(Tree& target, const Tree& source);
 //     change.addCopy(installPath("icselectend.dat"));
 //     if (change.begin()) {              // the lock taken, the trees up to their files
 //         change.addBuilt(maskFile());   // built from the trees as they are now
-//         saved = change.commit(prompter, toldSaves);
+//         saved = change.commit(prompter);
 //     }
 class StateChange {
 public:
@@ -134,10 +140,26 @@ public:
     StateChange(const StateChange&) = delete;
     StateChange& operator=(const StateChange&) = delete;
 
+    // How a tree is written.
+    enum class TreeSave {
+        // Its keys merged into the file. A tree whose series or chips the
+        // user changed by hand (the tree store) cannot be merged: it is
+        // written whole, but only where that puts back no key another
+        // program changed since (else the change is refused, and says so).
+        Merged,
+        // The tree store's Save Tree over the tree's own file: merged as
+        // above, else (its series or chips changed by hand, or a tree that
+        // does not stand for the file: one loaded from elsewhere, or one the
+        // file's damage kept from being read) written whole, undoneByWhole()
+        // telling first what that puts back, for the user to confirm.
+        Store,
+    };
     // A tree this change writes when it holds a change of this program's
-    // (or its copy is wanted). whole: the tree is written as it is (the user
-    // saved it over its file in the tree store), not merged.
-    void addTree(Tree& mine, const SharedTreeFile& file, bool whole = false);
+    // (or its copy is wanted): every key a command set in it (TreeNode::
+    // isSet), whatever the file or this program's copy held, and every key
+    // it holds otherwise than this program last read or wrote it (one
+    // removed).
+    void addTree(Tree& mine, const SharedTreeFile& file, TreeSave how = TreeSave::Merged);
     // A copy of the tree added last, written with it whenever the tree's
     // file is written or the copy holds other bytes ("icselectend.dat").
     void addCopy(const QString& local);
@@ -163,16 +185,20 @@ public:
     // memory holding this program's change still (the caller puts its
     // change back) and as begin() found them otherwise.
     [[nodiscard]] bool commit();
-    // The same, a failure told through the told-once saves (a failure of a
-    // file already told and not saved since is not told again; a tree that
-    // was not read whole from its file was told by its reader, and is not).
-    [[nodiscard]] bool commit(Prompter& prompter, ToldTreeSaves& told);
-    // Tells the failure of begin() or commit() as commit(prompter, told)
-    // does.
-    void tellFailure(Prompter& prompter, ToldTreeSaves& told) const;
+    // The same, a failure told in one box ("file not saved": the message,
+    // which ends with what was not done), each time a change fails.
+    [[nodiscard]] bool commit(Prompter& prompter);
+    // Tells the failure of begin() or commit() as commit(prompter) does.
+    void tellFailure(Prompter& prompter) const;
     // Drops a begun change: the trees back as begin() found them.
     void cancel();
+    // After begin(): the keys other programs changed in the file of a tree
+    // written whole since this program read it, which its write puts back
+    // ("<chip>: <key> <value in the file>"); empty when there are none.
+    const QStringList& undoneByWhole() const { return m_undone; }
 
+    // What a failure's message says was not done.
+    const QString& whatNotDone() const { return m_whatNotDone; }
     // After a failure: the file at fault (local path), and the whole
     // message: "<file>: <reason>", the files saved and not saved, what was
     // not done.
@@ -188,7 +214,7 @@ private:
     struct TreeEntry {
         Tree* mine = nullptr;
         SharedTreeFile file;
-        bool whole = false;
+        TreeSave how = TreeSave::Merged;
         QString copy;  // local path of its copy, or empty
     };
     struct Merge;
@@ -206,9 +232,16 @@ private:
     std::unique_ptr<StateFilesLock> m_lock;
     QString m_failedFile;
     QString m_message;
-    QStringList m_written;
+    QStringList m_undone;
     bool m_toldByReader = false;
     bool m_wrote = false;
 };
+
+// Before a begun change that writes a tree whole is committed: when the
+// write puts back keys other programs changed (undoneByWhole), the user is
+// asked, in a box that lists them, whether to save the whole tree. True
+// when there are none, or he answers Yes.
+[[nodiscard]] bool confirmWholeWrite(const StateChange& change, Prompter& prompter);
+inline const QString kWholeWriteCaption = QStringLiteral("save the whole tree");
 
 } // namespace korvan

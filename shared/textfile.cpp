@@ -15,9 +15,7 @@
 #include <fcntl.h>
 #include <cstddef>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -327,10 +325,44 @@ QString linkRefusal(const QString& path)
 
 namespace {
 
+// The file names of the shared state files, in lower case.
+[[nodiscard]] bool sharedStateName(const QByteArray& name)
+{
+    static const QByteArray names[] = {"icselect.dat", "icselectend.dat", "opticselect.dat", "systemstatus.dat"};
+    const QByteArray lower = name.toLower();
+    return std::find(std::begin(names), std::end(names), lower) != std::end(names);
+}
+
+// Whether the name (the local bytes of a path, not followed at its last
+// component) is one of the shared state files: one of their names in a
+// folder that is the installation folder, however either is reached.
+[[nodiscard]] bool sharedStateTarget(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    if (!sharedStateName(target.mid(slash + 1)))
+        return false;
+    const QByteArray folder = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    struct stat at;
+    struct stat home;
+    if (::stat(folder.constData(), &at) != 0 || ::stat(QFile::encodeName(korvanHome()).constData(), &home) != 0)
+        return false;
+    return at.st_dev == home.st_dev && at.st_ino == home.st_ino;
+}
+
+// A write of a shared state file without its change's door: refused.
+[[nodiscard]] bool refusedByDoor(const QByteArray& target, bool door, const QString& shown, QString* error)
+{
+    if (door || !sharedStateTarget(target))
+        return false;
+    return !failWith(error, shown, kStateFileDoor);
+}
+
 // What a save renames its file to: the name itself, never a link there;
 // following links (a path the user chose), the file they lead to. mode
-// gets the permissions of the file that is there, -1 for a new file.
-[[nodiscard]] bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
+// gets the permissions of the file that is there, -1 for a new file. A
+// shared state file is a target only through its change's door.
+[[nodiscard]] bool saveTarget(
+    const QString& path, bool follow, QByteArray& target, int& mode, QString* error, bool door = false)
 {
     QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
@@ -366,6 +398,8 @@ namespace {
         mode = int(st.st_mode & 07777);
         break;
     }
+    if (refusedByDoor(name, door, path, error))
+        return false;
     target = name;
     return true;
 }
@@ -558,7 +592,7 @@ bool SaveFile::create(QString* error)
 {
     cancel();
     m_writeError.clear();
-    if (!saveTarget(m_path, m_follow, m_target, m_mode, error))
+    if (!saveTarget(m_path, m_follow, m_target, m_mode, error, m_door))
         return false;
     m_fd = createBeside(m_target, m_temp, error, m_path);
     if (m_fd < 0)
@@ -594,13 +628,16 @@ bool SaveFile::commit(QString* error)
     return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
 }
 
-bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed)
+namespace {
+[[nodiscard]] bool saveTogether(const QList<FileBytes>& files, QString* error, int* placed, const StateFileDoor* door)
 {
     if (placed)
         *placed = 0;
     std::vector<std::unique_ptr<SaveFile>> saves;
     for (const FileBytes& f : files) {
         auto save = f.chosen.isEmpty() ? std::make_unique<SaveFile>(f.path) : std::make_unique<SaveFile>(f.chosen);
+        if (door)
+            save->openDoor(*door);
         if (!save->create(error))
             return false;
         if (save->write(f.bytes) != f.bytes.size() || save->failed())
@@ -614,6 +651,22 @@ bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* place
             ++*placed;
     }
     return true;
+}
+} // namespace
+
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed)
+{
+    return saveTogether(files, error, placed, nullptr);
+}
+
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed, const StateFileDoor& door)
+{
+    return saveTogether(files, error, placed, &door);
+}
+
+bool isSharedStateFile(const QString& path)
+{
+    return sharedStateTarget(QFile::encodeName(path));
 }
 
 void SaveFile::cancel()
@@ -646,6 +699,8 @@ bool ScratchFile::create(QString* error)
 {
     m_resolved = QFile::encodeName(m_target);
     if (m_chosen && !saveTarget(m_target, true, m_resolved, m_mode, error))
+        return false;
+    if (refusedByDoor(m_resolved, false, m_target, error))
         return false;
     const int fd = createBeside(m_resolved, m_temp, error, m_target, O_RDWR);
     if (fd < 0) {
@@ -817,6 +872,8 @@ bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, Q
 bool removeFile(const QString& path, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
+    if (refusedByDoor(name, false, path, error))
+        return false;
     struct stat st;
     if (::lstat(name.constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? true : failWith(error, path, QStringLiteral("not removed: ") + systemReason(errno));
@@ -906,6 +963,171 @@ QStringList removeSaveLeftovers(const QStringList& folders)
     return removed;
 }
 
+// --- Locks -----------------------------------------------------------------------
+
+namespace {
+
+// What an own lock file gives.
+enum class Own { Taken, HeldElsewhere, NotHere, Refused };
+
+QString ownerText(const struct stat& st)
+{
+    return QStringLiteral("it belongs to uid %1, mode %2").arg(quint64(st.st_uid)).arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+// A lock file other users may open (or one left by an older program that
+// made it so) is made anew in its place, of this user alone: a process of
+// another user that opened the old one holds nothing of the new.
+[[nodiscard]] bool makeOwnLockFileAnew(const QByteArray& name, int& why)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray temp = name + kSaveTempTag;
+        for (int i = 0; i < 6; ++i)
+            temp += kTempLetters[QRandomGenerator::global()->bounded(int(sizeof kTempLetters - 1))];
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            why = errno;
+            return false;
+        }
+        const bool made = ::fchmod(fd, 0600) == 0 && ::rename(temp.constData(), name.constData()) == 0;
+        why = errno;
+        ::close(fd);
+        if (!made)
+            ::unlink(temp.constData());
+        return made;
+    }
+    why = EEXIST;
+    return false;
+}
+
+// Opens the lock file at path for writing, made the first time: a regular
+// file of this user that no other user may open (none can then lock it).
+// NotHere: no file is there and none can be made (a read-only or missing
+// folder), so nothing can be written there either. Refused, with why:
+// whatever else is at the name, left as it is (a link, a folder, a named
+// pipe, a file of another user, one that cannot be opened for writing).
+[[nodiscard]] Own openOwnLockFile(const QString& path, int& fd, QString& why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            struct stat st;
+            const bool there = ::lstat(name.constData(), &st) == 0;
+            if (error == EROFS || (!there && (error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM))) {
+                why = path + QStringLiteral(": ") + systemReason(error);
+                return Own::NotHere;
+            }
+            if (error == ELOOP || (there && S_ISLNK(st.st_mode)))
+                why = path + QStringLiteral(": a symbolic link, which a lock is never taken through");
+            else if (there && !S_ISREG(st.st_mode))
+                why = path + QStringLiteral(": ") + kindOf(st.st_mode);
+            else if (there && (error == EACCES || error == EPERM))
+                why = path + QStringLiteral(": it cannot be opened for writing (%1): %2").arg(systemReason(error), ownerText(st));
+            else
+                why = path + QStringLiteral(": ") + systemReason(error);
+            return Own::Refused;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            why = path + QStringLiteral(": ") + notRegularReason(path);
+            return Own::Refused;
+        }
+        if (st.st_uid != ::geteuid()) {
+            ::close(fd);
+            fd = -1;
+            why = path + QStringLiteral(": it belongs to another user (uid %1), whose programs could hold it: only this "
+                                        "user's lock is taken (remove the file, and it is made anew)")
+                             .arg(quint64(st.st_uid));
+            return Own::Refused;
+        }
+        if ((st.st_mode & 077) == 0)
+            return Own::Taken;
+        ::close(fd);
+        fd = -1;
+        int error = 0;
+        if (!makeOwnLockFileAnew(name, error)) {
+            why = path + QStringLiteral(": other users may open it (mode %1), and it cannot be made anew: %2")
+                             .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                             .arg(systemReason(error));
+            return Own::Refused;
+        }
+    }
+    why = path + QStringLiteral(": it was made anew again and again while it was opened");
+    return Own::Refused;
+}
+
+// Takes the own lock file at path, never waiting: Taken with fd holding it
+// (the file at the name when it was taken), HeldElsewhere when another open
+// of it holds it.
+[[nodiscard]] Own takeOwnLock(const QString& path, int& fd, QString& why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const Own opened = openOwnLockFile(path, fd, why);
+        if (opened != Own::Taken)
+            return opened;
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            fd = -1;
+            return Own::HeldElsewhere;
+        }
+        // (A file system without locks: no other program holds it either.)
+        // The file locked must be the one at the name still: one made anew
+        // meanwhile is the lock now.
+        struct stat held;
+        struct stat named;
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            return Own::Taken;
+        ::close(fd);
+        fd = -1;
+    }
+    why = path + QStringLiteral(": it was made anew again and again while it was locked");
+    return Own::Refused;
+}
+
+} // namespace
+
+QString userPrivateFolder(const QString& given, const QString& name, const QString& what, QString* error)
+{
+    QString folder = given;
+    if (folder.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        folder = runtime.isEmpty() ? QStringLiteral("/tmp/%1-%2").arg(name).arg(quint64(::geteuid()))
+                                   : runtime + QLatin1Char('/') + name;
+    }
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0
+        && (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0)) {
+        if (error)
+            *error = folder + QStringLiteral(": cannot create ") + what;
+        return QString();
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        if (error)
+            *error = folder + QStringLiteral(": not a private folder of this user");
+        return QString();
+    }
+    return folder;
+}
+
+QString privateLockFolder(QString* error)
+{
+    return userPrivateFolder(QString(), QStringLiteral("korvan-ice-locks"), QStringLiteral("the folder of this user's locks"),
+        error);
+}
+
 FolderLock::~FolderLock()
 {
     letGo();
@@ -915,154 +1137,43 @@ void FolderLock::letGo()
 {
     if (m_fd >= 0)
         ::close(m_fd);   // lets the lock go
-    if (m_nameFd >= 0)
-        ::close(m_nameFd);   // lets the name go
+    if (m_privateFd >= 0)
+        ::close(m_privateFd);
     m_fd = -1;
-    m_nameFd = -1;
-}
-
-FolderLock::Claim FolderLock::take(const QString& folder)
-{
-    if (m_fd >= 0 || m_nameFd >= 0)
-        return Claim::Taken;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const QString why = fd < 0 ? folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) : QString();
-    return settle(claim(fd), why, folder, QString());
+    m_privateFd = -1;
 }
 
 FolderLock::Claim FolderLock::take(const QString& folder, const QString& lockName)
 {
-    if (m_fd >= 0 || m_nameFd >= 0)
+    if (m_fd >= 0 || m_privateFd >= 0)
         return Claim::Taken;
-    const QString local = folder + QLatin1Char('/') + lockName;
-    const QByteArray path = QFile::encodeName(local);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    const int openError = errno;
-    QString why;
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        why = local + QStringLiteral(": ") + notRegularReason(local);
-        return settle(Claim::CannotTell, why, folder, lockName);
-    }
-    if (fd < 0) {
-        if (openError == ELOOP)
-            why = local + QStringLiteral(": a symbolic link, which a lock is never taken through");
-        else if (openError == EISDIR)
-            why = local + QStringLiteral(": ") + notRegularReason(local);
-        else
-            why = local + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(openError));
-    }
-    return settle(claim(fd), why, folder, lockName);
-}
-
-FolderLock::Claim FolderLock::settle(Claim file, const QString& fileWhy, const QString& folder, const QString& kind)
-{
-    QString nameWhy;
-    const Claim name = claimName(folder, kind, nameWhy);
-    if (file == Claim::HeldElsewhere || name == Claim::HeldElsewhere) {
-        letGo();
-        return Claim::HeldElsewhere;
-    }
-    if (file == Claim::CannotTell && name == Claim::CannotTell) {
-        letGo();
-        m_why = (fileWhy.isEmpty() ? folder : fileWhy) + QStringLiteral("; ") + nameWhy;
-        return Claim::CannotTell;
-    }
-    if (file == Claim::CannotTell)
-        m_fileProblem = fileWhy.isEmpty() ? folder + QStringLiteral(": it cannot be locked") : fileWhy;
-    return Claim::Taken;
-}
-
-namespace {
-
-// The user whose process listens at the name; none when nothing answers.
-[[nodiscard]] std::optional<uid_t> nameHolder(const sockaddr_un& address, socklen_t length)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<uid_t> holder;
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    // A holder that listens answers at once (the system queues the
-    // connection); one that does not, or whose queue is full, is not told.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0
-        && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer)
-        holder = peer.uid;
-    ::close(fd);
-    return holder;
-}
-
-} // namespace
-
-FolderLock::Claim FolderLock::claimName(const QString& folder, const QString& kind, QString& why)
-{
+    m_fileProblem.clear();
+    m_why.clear();
+    QString fileWhy;
+    const Own file = takeOwnLock(folder + QLatin1Char('/') + lockName, m_fd, fileWhy);
+    // The folder's own lock of this user, in the user's private folder: by
+    // the folder's identity, so one however the folder is reached.
+    QString privateWhy;
+    Own own = Own::NotHere;
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
-        why = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return Claim::CannotTell;
+        privateWhy = folder + QStringLiteral(": ") + systemReason(errno);
+    } else if (const QString mine = privateLockFolder(&privateWhy); !mine.isEmpty()) {
+        own = takeOwnLock(mine + QStringLiteral("/%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)) + lockName,
+            m_privateFd, privateWhy);
     }
-    // The user, the kind and the folder's identity: one name however the
-    // folder is reached (a link to it, another spelling), apart for each
-    // kind and for each user.
-    const uid_t self = ::geteuid();
-    const QByteArray name = QByteArrayLiteral("korvan-ice-lock/") + QByteArray::number(quint64(self)) + '/'
-        + QFile::encodeName(kind) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
-        + QByteArray::number(quint64(st.st_ino));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (qsizetype(sizeof(address.sun_path)) < name.size() + 1) {
-        why = QStringLiteral("the lock's name is too long: ") + QString::fromLocal8Bit(name);
-        return Claim::CannotTell;
-    }
-    address.sun_path[0] = '\0';   // the abstract namespace: no file is made
-    std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        why = QStringLiteral("no local socket: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return Claim::CannotTell;
-    }
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
-    // The holder listens, so that a second claim can ask the system whose
-    // it is. (Nothing accepts: a claim only connects, reads the holder's
-    // user and lets go.)
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0) {
-        m_nameFd = fd;
-        return Claim::Taken;
-    }
-    const int bindError = errno;
-    ::close(fd);
-    if (bindError != EADDRINUSE) {
-        why = QStringLiteral("the folder's lock name cannot be taken: ") + QString::fromLocal8Bit(std::strerror(bindError));
-        return Claim::CannotTell;
-    }
-    // Any local user can take any name of the abstract namespace: the name
-    // is this user's program's only when its holder runs as this user.
-    // Another user's process (or one that does not answer) is no program
-    // of this user: the name cannot hold the folder, which the file lock
-    // then holds alone.
-    const std::optional<uid_t> holder = nameHolder(address, length);
-    if (holder && *holder == self)
+    if (file == Own::HeldElsewhere || own == Own::HeldElsewhere) {
+        letGo();
         return Claim::HeldElsewhere;
-    why = holder ? QStringLiteral("the folder's lock name is held by a process of another user (uid %1)").arg(quint64(*holder))
-                 : QStringLiteral("the folder's lock name is held by a process that does not answer as a program of "
-                                  "this user");
-    return Claim::CannotTell;
-}
-
-
-FolderLock::Claim FolderLock::claim(int fd)
-{
-    if (fd < 0)
-        return Claim::CannotTell;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        m_fd = fd;
-        return Claim::Taken;
     }
-    const int why = errno;
-    ::close(fd);
-    return why == EWOULDBLOCK ? Claim::HeldElsewhere : Claim::CannotTell;
+    if (file != Own::Taken && own != Own::Taken) {
+        letGo();
+        m_why = fileWhy + QStringLiteral("; ") + privateWhy;
+        return Claim::CannotTell;
+    }
+    if (file != Own::Taken)
+        m_fileProblem = fileWhy;
+    return Claim::Taken;
 }
 
 ExclusiveFileLock::~ExclusiveFileLock()
@@ -1075,45 +1186,24 @@ void ExclusiveFileLock::release()
     if (m_fd >= 0)
         ::close(m_fd);  // lets the lock go
     m_fd = -1;
-    m_held = false;
 }
 
 ExclusiveFileLock::Claim ExclusiveFileLock::tryTake(const QString& path)
 {
-    if (m_held)
+    if (m_fd >= 0)
         return Claim::Taken;
-    if (m_fd < 0) {
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            const int why = errno;
-            if (why == EROFS || why == EACCES || why == EPERM || why == ENOENT || why == ENOTDIR)
-                return Claim::NotHere;
-            m_why = path + QStringLiteral(": ")
-                + (why == ELOOP ? QStringLiteral("a symbolic link, which a lock is never taken through")
-                                : (why == EISDIR ? kindOf(S_IFDIR) : systemReason(why)));
-            return Claim::Refused;
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            m_why = path + QStringLiteral(": ") + notRegularReason(path);
-            return Claim::Refused;
-        }
-        m_fd = fd;
-    }
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            break;
-        if (errno == EINTR)
-            continue;
-        if (errno == EWOULDBLOCK)
-            return Claim::HeldElsewhere;
-        // A file system without locks: no other program can hold it either.
+    m_why.clear();
+    switch (takeOwnLock(path, m_fd, m_why)) {
+    case Own::Taken:
+        return Claim::Taken;
+    case Own::HeldElsewhere:
+        return Claim::HeldElsewhere;
+    case Own::NotHere:
+        return Claim::NotHere;
+    case Own::Refused:
         break;
     }
-    m_held = true;
-    return Claim::Taken;
+    return Claim::Refused;
 }
 
 QString fileChangeMark(const QString& path)

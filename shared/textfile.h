@@ -131,6 +131,27 @@ private:
     QString m_path;
 };
 
+// The state files the programs of an installation share ("icselect.dat",
+// "icselectend.dat", "opticselect.dat", "systemstatus.dat" in the
+// installation folder, in any case) are written by one door alone: a change
+// of their keys, merged into each file as it is under the installation's
+// lock (statefiles.h). Every other write of them (a save, a copy, a scratch
+// file put in place, a removal, a path the user chose or a link that leads
+// there) is refused with kStateFileDoor, and the file is left as it is.
+inline const QString kStateFileDoor = QStringLiteral(
+    "not written: a state file the programs of the installation share is written only by a change of its keys, "
+    "merged into it under the installation's lock");
+// Whether the local path names one of those files (the name itself: a link
+// at it is not followed).
+[[nodiscard]] bool isSharedStateFile(const QString& path);
+// What the change of the shared state files hands to the writer: only it
+// can make one.
+class StateFileDoor {
+private:
+    friend class StateChange;
+    StateFileDoor() = default;
+};
+
 // Why a save does not write path: "path: " and kThroughLink when the name
 // is a symbolic link; empty otherwise.
 [[nodiscard]] QString linkRefusal(const QString& path);
@@ -169,6 +190,8 @@ public:
     void cancel();
     // A write was refused (errorString() says why); commit() then fails.
     [[nodiscard]] bool failed() const { return !m_writeError.isEmpty(); }
+    // The save may write a shared state file (given by its change alone).
+    void openDoor(const StateFileDoor&) { m_door = true; }
 
     [[nodiscard]] bool isSequential() const override { return true; }
 
@@ -179,6 +202,7 @@ protected:
 private:
     QString m_path;
     bool m_follow = false;
+    bool m_door = false;
     QByteArray m_target;   // the name renamed over
     QByteArray m_temp;     // the temporary file beside it
     int m_fd = -1;
@@ -204,6 +228,9 @@ struct FileBytes {
 // their names: all of them on success, none when a write failed, and those
 // before the one whose rename failed.
 [[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed = nullptr);
+// The same through the door of the shared state files.
+[[nodiscard]] bool saveFilesTogether(
+    const QList<FileBytes>& files, QString* error, int* placed, const StateFileDoor& door);
 
 // Removes the file at path (a symbolic link there goes itself, never what it
 // leads to): true when nothing is at path afterwards, also when nothing was.
@@ -307,90 +334,97 @@ struct DatabaseOpening {
 // False with error set when databaseRefusal refuses path.
 [[nodiscard]] bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error);
 
+// The locks of an installation's programs are their user's alone: each is
+// an empty file of this user that no other user may open (mode 0600), so no
+// other local user can take it or hold it, whatever the folder's rights
+// let him read. A lock file that is no such file (another user's, one that
+// cannot be opened for writing, a link, a folder, a named pipe) is never
+// taken and never skipped: the lock says why. One other users may open (an
+// older program made it so) is made anew in its place.
+
+// A folder of this user alone (his own, no other user's to open): given
+// when it is not empty, else $XDG_RUNTIME_DIR/<name>, else
+// /tmp/<name>-<uid>; made (mode 0700) the first time. Empty, with error set,
+// when it cannot be made ("<folder>: cannot create <what>") or what is at its
+// name is not his alone ("<folder>: not a private folder of this user":
+// another user's folder, one others may open, a file).
+QString userPrivateFolder(const QString& given, const QString& name, const QString& what, QString* error = nullptr);
+
+// This user's private folder for the locks of his programs (mode 0700,
+// his own: $XDG_RUNTIME_DIR/korvan-ice-locks, else
+// /tmp/korvan-ice-locks-<uid>), made the first time; empty, with error set,
+// when it is not his alone (made by another user in its place).
+QString privateLockFolder(QString* error = nullptr);
+
 // One program of a kind on one folder (the programmer, the IDE on its
 // installation folder): a lock held while the object lives and let go by
 // the system when the process ends, however it ends. It holds whether or
 // not the programs can find each other on their message bus.
 //
-// The lock is held twice: on a file (the folder itself, or an empty hidden
-// file of the program's kind in it), and by the folder's own name on this
-// machine, a local socket name (in the abstract namespace, so no file) made
-// of the user, the kind and the folder's device and inode. A second program
-// of the kind on the same folder meets one of them, however the folder is
-// named, also where the lock file cannot be made (a read-only installation
-// folder) or what is at its name is no regular file (a link, a folder, a
-// named pipe): it is then told by fileProblem(), and the name still holds.
-// The name belongs to the user who runs the program: any local user can
-// take a name of that namespace, so a name held by a process of another
-// user (the system tells the holder's user to a connection) is not taken
-// for a program of this one that runs; the file alone then holds the
-// folder.
+// The lock is held twice, both of this user: on the program's lock file in
+// the folder (".emudesk.lock", ".rigdesk.lock"), and on a lock file in the
+// user's private folder named by the folder's device and inode, so by the
+// folder however it is named. A second program of the kind on the same
+// folder meets one of them, also where the lock file in the folder cannot
+// be made (a read-only installation folder) or is no lock file of this user
+// (fileProblem() then tells why, and the private lock holds alone).
 class FolderLock {
 public:
     enum class Claim {
         Taken,          // this object holds the folder now
         HeldElsewhere,  // another program (another process) holds it
-        CannotTell,     // the folder cannot be locked here, either way (missing, no locks): why()
+        CannotTell,     // neither lock can be had here (a missing folder, no private folder): why()
     };
     FolderLock() = default;
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // The lock on the folder itself (nothing is written).
-    [[nodiscard]] Claim take(const QString& folder);
-    // The lock of one kind of program in the folder: an empty hidden file
-    // of that name, made the first time and never written (a link, a
-    // folder or a pipe at the name is left as it is, and not locked).
+    // The lock of one kind of program on the folder: lockName, an empty
+    // hidden file in it made the first time and never written.
     [[nodiscard]] Claim take(const QString& folder, const QString& lockName);
 
-    // Taken, though the lock file could not be made or locked: its path and
-    // why ("<path>: Permission denied", "<path>: a symbolic link"); the
-    // name holds the folder alone. Empty when the file holds it too.
+    // Taken, though the lock file in the folder could not be had: its path
+    // and why ("<path>: Permission denied", "<path>: a symbolic link ...");
+    // the private lock holds the folder alone. Empty when both hold it.
     const QString& fileProblem() const { return m_fileProblem; }
     // CannotTell: why neither lock could be taken.
     const QString& why() const { return m_why; }
 
 private:
-    [[nodiscard]] Claim claim(int fd);
-    // The folder's name lock for the kind (lockName, or "" for the folder's
-    // own lock); why set when it cannot be made.
-    [[nodiscard]] Claim claimName(const QString& folder, const QString& kind, QString& why);
-    // Both claims as one.
-    [[nodiscard]] Claim settle(Claim file, const QString& fileWhy, const QString& folder, const QString& kind);
     void letGo();
     int m_fd = -1;
-    int m_nameFd = -1;
+    int m_privateFd = -1;
     QString m_fileProblem;
     QString m_why;
 };
 
-// An exclusive lock on an empty file (made the first time, never written),
-// held from a take until release() or the object's end, and let go by the
-// system when the process ends however it ends: what the programs of an
-// installation take around a change of the files they share (statefiles.h).
+// An exclusive lock on an empty file of this user (made the first time,
+// never written), held from a take until release() or the object's end,
+// and let go by the system when the process ends however it ends: what the
+// programs of an installation take around a change of the files they share
+// (statefiles.h).
 class ExclusiveFileLock {
 public:
     enum class Claim {
         Taken,          // this object holds it now
         HeldElsewhere,  // another open of the file holds it: try again later
-        NotHere,        // no file can be made there (a read-only or missing folder): nothing is written there either
-        Refused,        // the name is no regular file (a link, a folder, a pipe): why()
+        NotHere,        // no file is there and none can be made (a read-only or missing folder): nothing is written there either
+        Refused,        // what is at the name is no lock file of this user: why()
     };
     ExclusiveFileLock() = default;
     ~ExclusiveFileLock();
     ExclusiveFileLock(const ExclusiveFileLock&) = delete;
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
-    // One try, never waiting; the file stays open between tries.
+    // One try, never waiting.
     [[nodiscard]] Claim tryTake(const QString& path);
     void release();
-    // With Claim::Refused: "<path>: <what is at the name>".
+    // With Claim::Refused (and NotHere): "<path>: <why>".
     const QString& why() const { return m_why; }
 
 private:
     int m_fd = -1;
-    bool m_held = false;
     QString m_why;
 };
 

@@ -18,8 +18,41 @@ TreeNode::~TreeNode()
     m_children.clear();
 }
 
+namespace {
+thread_local int t_quiet = 0;
+} // namespace
+
+QuietEdits::QuietEdits()
+{
+    ++t_quiet;
+}
+
+QuietEdits::~QuietEdits()
+{
+    --t_quiet;
+}
+
+void TreeNode::markSet()
+{
+    if (t_quiet == 0)
+        m_set = true;
+}
+
+bool TreeNode::setBelow() const
+{
+    if (m_set)
+        return true;
+    for (const std::unique_ptr<TreeNode>& c : m_children)
+        if (c->setBelow())
+            return true;
+    return false;
+}
+
 void TreeNode::setText(const QString& text)
 {
+    // Set to the text it holds, it is still set: what a command sets is
+    // written even where the program's copy held it already.
+    markSet();
     if (text == m_text)
         return;
     m_text = text;
@@ -33,6 +66,7 @@ QByteArray TreeNode::textBytes() const
 
 void TreeNode::setTextBytes(const QByteArray& bytes)
 {
+    markSet();
     m_text = fromEightBit(bytes, &m_latin1);
 }
 
@@ -102,6 +136,7 @@ TreeNode* TreeNode::insertChild(int index, const QString& text)
     TreeNode* raw = node.get();
     m_children.insert(m_children.begin() + index, std::move(node));
     renumberFrom(index);
+    raw->markSet();
     return raw;
 }
 
@@ -121,9 +156,14 @@ void TreeNode::removeChild(int i)
         return;
     m_children.erase(m_children.begin() + i);
     renumberFrom(i);
+    markSet();
 }
 
-void TreeNode::removeChildren() { m_children.clear(); }
+void TreeNode::removeChildren()
+{
+    m_children.clear();
+    markSet();
+}
 
 bool TreeNode::contains(const TreeNode* node) const
 {
@@ -145,8 +185,12 @@ bool TreeNode::moveBefore(TreeNode* target)
     TreeNode* to = target->m_parent;
     const int index = target->m_index;
     self->m_parent = to;
+    TreeNode* moved = self.get();
     to->m_children.insert(to->m_children.begin() + index, std::move(self));
     to->renumberFrom(index);
+    from->markSet();
+    to->markSet();
+    moved->markSet();
     return true;
 }
 
@@ -315,6 +359,7 @@ QString judgeKindText(const QByteArray& bytes, const TreeKind& kind)
 
 void Tree::build(const QByteArray& bytes, qsizetype start)
 {
+    const QuietEdits read;   // a tree read from a file holds nothing set
     clear();
     TreeNode* last = nullptr;   // the node of the line before
     int lastDepth = -1;
@@ -434,24 +479,32 @@ bool Tree::save(const DataPath& path, QString* error) const
     return saveFileAtomic(path, toBytes(), error);
 }
 
-namespace {
-void copyChildren(const TreeNode* from, TreeNode* to)
-{
-    for (int i = 0; i < from->childCount(); ++i) {
-        const TreeNode* c = from->child(i);
-        TreeNode* copy = to->addChild(QString());
-        copy->setTextBytes(c->textBytes());
-        copyChildren(c, copy);
-    }
-}
-} // namespace
-
 TreeNode* TreeNode::insertCopy(int index, const TreeNode* source)
 {
-    TreeNode* copy = insertChild(index, QString());
-    copy->setTextBytes(source->textBytes());
-    copyChildren(source, copy);
+    TreeNode* copy = nullptr;
+    {
+        const QuietEdits copying;
+        copy = insertChild(index, QString());
+        copy->becomeCopyOf(source);
+    }
+    // The copy is an edit of this tree (a command's, unless quiet).
+    copy->markSet();
     return copy;
+}
+
+void TreeNode::becomeCopyOf(const TreeNode* source)
+{
+    const QuietEdits copying;
+    m_text = source->m_text;
+    m_latin1 = source->m_latin1;
+    m_set = source->m_set;
+    const int common = std::min(childCount(), source->childCount());
+    for (int i = 0; i < common; ++i)
+        m_children[std::size_t(i)]->becomeCopyOf(source->child(i));
+    while (childCount() > source->childCount())
+        removeChild(childCount() - 1);
+    for (int i = common; i < source->childCount(); ++i)
+        addChild(QString())->becomeCopyOf(source->child(i));
 }
 
 void Tree::copyFrom(const Tree& other)
@@ -459,10 +512,17 @@ void Tree::copyFrom(const Tree& other)
     if (&other == this)
         return;
     clear();
-    copyChildren(other.rootNode(), &m_root);
+    m_root.becomeCopyOf(&other.m_root);
     m_readFrom = other.m_readFrom;
     m_readBytes = other.m_readBytes;
     m_refusal = other.m_refusal;
+}
+
+void Tree::clearSet()
+{
+    m_root.m_set = false;
+    for (TreeNode* n = first(); n; n = n->next())
+        n->m_set = false;
 }
 
 } // namespace korvan

@@ -90,8 +90,8 @@ public:
     TreeNode* insertChild(int index, const QString& text);
     // A new sibling in front of this node.
     TreeNode* insertBefore(const QString& text);
-    // A copy of source with its subtree (the bytes of its texts kept) as
-    // child index.
+    // A copy of source with its subtree (the bytes of its texts kept, and
+    // what was set in it) as child index.
     TreeNode* insertCopy(int index, const TreeNode* source);
     // Removes child i with its subtree.
     void removeChild(int i);
@@ -103,6 +103,21 @@ public:
     [[nodiscard]] bool contains(const TreeNode* node) const;
     void removeChildren();
 
+    // What the program set in the node: its text (also to the text it
+    // held) or its children (one added, removed or moved), by any edit
+    // made outside a QuietEdits. A shared state file takes every key a
+    // command set, whatever the program's copy held (statefiles.h); a tree
+    // read from a file holds nothing set, and a change that wrote the file
+    // clears the marks.
+    [[nodiscard]] bool isSet() const { return m_set; }
+    // This node or a node below it was set.
+    [[nodiscard]] bool setBelow() const;
+    // Makes this node hold what source holds (texts with their bytes, what
+    // was set, children), its own nodes kept where they can be (a reference
+    // to one stays good): a node put back as a copy of it was, or a key
+    // taken from a file. Nothing is marked set by it.
+    void becomeCopyOf(const TreeNode* source);
+
 private:
     friend class Tree;
     friend class NodeRef;
@@ -110,12 +125,27 @@ private:
     // Shared with the NodeRefs to this node; released when the node goes.
     const std::shared_ptr<char>& lifeToken() const;
     QString m_text;
+    // Marks this node set, unless a QuietEdits lives.
+    void markSet();
     bool m_latin1 = false;   // read from a line that is not UTF-8
+    bool m_set = false;      // see isSet()
     TreeNode* m_parent = nullptr;
     int m_index = 0;
     bool m_isRoot = false;
     std::vector<std::unique_ptr<TreeNode>> m_children;
     mutable std::shared_ptr<char> m_life;
+};
+
+// While one lives, the edits this thread makes to any tree are no command's:
+// nothing they touch is marked set (TreeNode::isSet). A tree built from a
+// file, a key taken from the file another program wrote, a tree put back as
+// it was when a change could not be saved.
+class QuietEdits {
+public:
+    QuietEdits();
+    ~QuietEdits();
+    QuietEdits(const QuietEdits&) = delete;
+    QuietEdits& operator=(const QuietEdits&) = delete;
 };
 
 // The text of a file of the kind as its reader judges it before it parses
@@ -209,8 +239,11 @@ public:
     [[nodiscard]] bool save(const ChosenPath& path, QString* error) const;
     [[nodiscard]] bool save(const DataPath& path, QString* error) const;
 
-    // Deep copy of another tree, with the file it was read from.
+    // Deep copy of another tree, with the file it was read from and what
+    // was set in it.
     void copyFrom(const Tree& other);
+    // Nothing in the tree is set any more: the file holds what was set.
+    void clearSet();
 
     // The file whose whole text the tree's nodes were read from (a local
     // path, absolute and cleaned): set by a load, kept through edits of the

@@ -1,6 +1,8 @@
 #include "chip/maskoption/maskfile.h"
 
+#include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/textfile.h"
 #include "shared/treesave.h"
 
 #include <QFileInfo>
@@ -23,6 +25,23 @@ MaskFileRead readMaskOptionFile(const QString& localPath, QStringList& lines)
         return out;
     }
     lines = std::move(read.lines);
+    return out;
+}
+
+MaskFileText maskFileText(const QStringList& lines, const QString& shownPath)
+{
+    MaskFileText out;
+    out.bytes = korvan::joinLinesCrlf(lines);
+    QString why;
+    if (out.bytes.size() > kMaskOptionFileMaxBytes)
+        why = QStringLiteral("it would be %1 bytes, larger than the %2 bytes a mask-option file can be")
+                  .arg(out.bytes.size())
+                  .arg(kMaskOptionFileMaxBytes);
+    else
+        why = korvan::judgeKindText(out.bytes, kMaskOptionFileKind);
+    if (!why.isEmpty())
+        out.refusal = korvan::shownPath(shownPath) + QStringLiteral("\n not written: ") + why
+            + QStringLiteral(", which no program would read.\n the file is left unchanged.\n");
     return out;
 }
 

@@ -44,6 +44,18 @@ struct [[nodiscard]] MaskFileRead {
 // unless it is Read.
 MaskFileRead readMaskOptionFile(const QString& localPath, QStringList& lines);
 
+// The bytes of a mask-option file as the programs write it (its lines each
+// ended by CR LF), judged as its reader judges a file: what the programs
+// write is never a file they would refuse to read (a file of LF lines that
+// the reader took at its bound grows past it with CR LF). refusal names the
+// file (shownPath) and why, empty when the reader takes the bytes.
+struct MaskFileText {
+    QByteArray bytes;
+    QString refusal;
+    [[nodiscard]] bool ok() const { return refusal.isEmpty(); }
+};
+MaskFileText maskFileText(const QStringList& lines, const QString& shownPath);
+
 // A refused file told in one box naming it (shownPath: the path as the
 // chip's keys give it): "file not read" with what is wrong. A missing file
 // is the caller's to tell, each with its own words; nothing is told for it

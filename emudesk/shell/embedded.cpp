@@ -73,7 +73,8 @@ ControlChanges embeddedFileChosen(EmudeskState& state, const QString& path, korv
         state.embeddedobjloaded = 1;
         (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true")); // a key the chip lacks is not made up
         (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded file"), path); // a key the chip lacks is not made up
-        (void)saveSelectTree(state, prompter); // a failed save is told in prompter
+        (void)saveSelectTree(state, prompter, // a failed save is told in prompter
+            QStringLiteral("The embedded file is loaded, but the chip's keys do not name it."));
     } else {
         state.embeddedobjloaded = 0;
         korvan::prompts::fileNotFound(prompter, path);
@@ -100,7 +101,8 @@ ControlChanges embeddedCheckboxClicked(EmudeskState& state, bool checked, korvan
             << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption);
         (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("false")); // a key the chip lacks is not made up
     }
-    (void)saveSelectTree(state, prompter); // a failed save is told in prompter
+    (void)saveSelectTree(state, prompter, // a failed save is told in prompter
+        QStringLiteral("The chip's keys do not record the embedded file's choice."));
     return out;
 }
 

@@ -46,7 +46,7 @@ bool recordProgramFile(EmudeskState& state, const QString& folder, const QString
     (void)setExistingKey(chip, QStringLiteral("fileload"), path); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), objectPathFor(recordedFolder, path)); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionPathFor(recordedFolder, path)); // a key the chip lacks is not made up
-    return saveSelectTree(state, prompter);
+    return saveSelectTree(state, prompter, QStringLiteral("The chip's keys do not name the program %1.").arg(korvan::shownPath(path)));
 }
 
 bool recordSavedProgram(EmudeskState& state, korvan::Prompter& prompter)
@@ -69,7 +69,8 @@ bool recordSavedProgram(EmudeskState& state, korvan::Prompter& prompter)
                 key->addChild(state.programfilepath);
         }
     }
-    return saveSelectTree(state, prompter);
+    return saveSelectTree(state, prompter,
+        QStringLiteral("The program is saved, but the chip's keys do not name it %1.").arg(korvan::shownPath(state.programfilepath)));
 }
 
 bool isAsmDrop(const QString& path)

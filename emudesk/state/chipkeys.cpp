@@ -28,14 +28,48 @@ void takeSelectionFileChanges(EmudeskState& state)
     (void)korvan::takeFileChanges(state.selecttree, korvan::sharedfiles::selection()); // a save tells a file it cannot read
 }
 
-bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
+bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter, const QString& whatNotDone)
 {
-    korvan::StateChange change;
+    korvan::StateChange change(whatNotDone);
     change.addTree(state.selecttree, korvan::sharedfiles::selection());
     // Its copy follows, as after a chip selection: the pair never holds two
     // sets of keys, and the copy a running IDE watches is the tree.
     change.addCopy(korvan::installPath(QStringLiteral("icselectend.dat")));
-    if (!change.commit(prompter, state.toldtreesaves))
+    if (!change.commit(prompter))
+        return false;
+    callHook(state.hooks.followselectioncopy);
+    return true;
+}
+
+bool saveSelectTreeAs(EmudeskState& state, korvan::Prompter& prompter, const korvan::ChosenPath& path)
+{
+    const QString own = korvan::installPath(QStringLiteral("icselect.dat"));
+    if (korvan::Tree::fileKey(korvan::localPath(path.path())) != korvan::Tree::fileKey(own)) {
+        // A copy elsewhere (the file layer refuses another shared state
+        // file: it is written only by its change).
+        QString error;
+        if (static_cast<const korvan::Tree&>(state.selecttree).save(path, &error))
+            return true;
+        korvan::prompts::saveFailed(prompter, error);
+        return false;
+    }
+    // Over its own file: what the user edited merged into the file as it is
+    // now, with its copy; a tree that does not stand for the file (loaded
+    // from elsewhere), or whose series or chips the user changed, whole,
+    // once the user heard what that puts back.
+    korvan::StateChange change(
+        QStringLiteral("Save Tree was not done: %1 is as it was.").arg(korvan::shownPath(own)));
+    change.addTree(state.selecttree, korvan::sharedfiles::selection(), korvan::StateChange::TreeSave::Store);
+    change.addCopy(korvan::installPath(QStringLiteral("icselectend.dat")));
+    if (!change.begin()) {
+        change.tellFailure(prompter);
+        return false;
+    }
+    if (!korvan::confirmWholeWrite(change, prompter)) {
+        change.cancel();
+        return false;
+    }
+    if (!change.commit(prompter))
         return false;
     callHook(state.hooks.followselectioncopy);
     return true;

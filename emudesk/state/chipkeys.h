@@ -25,13 +25,21 @@ QString selectTreePath();
 // keys and OTP lock a ROM text's mask bytes are built from, among others.
 // A file that cannot be read leaves the tree as it is.
 void takeSelectionFileChanges(EmudeskState& state);
-// Saves the keys the IDE changed in selecttree, each into "icselect.dat" as
-// it is now (a key the programmer wrote since stays the programmer's: the
-// IDE never writes a key it did not change), and with it the copy
-// "icselectend.dat" as a chip selection does, both or neither; a failure
-// is told through the prompter once, not again at every save, until the
-// file is written again.
-[[nodiscard]] bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
+// Saves the keys the IDE set in selecttree (whatever its copy held), each
+// into "icselect.dat" as it is now (a key the programmer wrote since stays
+// the programmer's: the IDE never writes a key it did not set), and with it
+// the copy "icselectend.dat" as a chip selection does, both or neither; a
+// failure is told in one box each time, ending with whatNotDone (what the
+// command leaves undone).
+[[nodiscard]] bool saveSelectTree(
+    EmudeskState& state, korvan::Prompter& prompter, const QString& whatNotDone = QString());
+// The "Watch for check" tree store's "Save Tree" at the path the user
+// chose: over "icselect.dat", what the user edited in the tree merged into
+// the file as it is now, with the copy "icselectend.dat" (a tree whose
+// series or chips he changed, or that does not stand for the file, whole,
+// once he heard what that puts back); elsewhere, the tree alone. Failures
+// are told.
+[[nodiscard]] bool saveSelectTreeAs(EmudeskState& state, korvan::Prompter& prompter, const korvan::ChosenPath& path);
 // Saves one of the C project's trees to the path its key names (see
 // dataPath); a failure is told once for that path, until it saves again.
 [[nodiscard]] bool saveProjectTree(

@@ -387,6 +387,10 @@ public:
     // while a build started by an assembly runs.
     Byte romtootp = 0;
     Byte romafterassembly = 0;
+    // The last assembly's keys (its object and option files) could not be
+    // saved, which it told: the ROM build that follows it, part of the same
+    // command, records its ROM file in the tree without a second box.
+    bool assemblykeysrefused = false;
     // The listings the stop display reads line by line (local paths).
     QString list4bitfile;
     QString list8bitfile;

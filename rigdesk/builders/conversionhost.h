@@ -42,15 +42,15 @@ public:
     // The keys the programmer changed in the selection tree saved into its
     // file as it is, with files (written before it; an object file a
     // command made) and the mask-option file the trees give, all or none;
-    // false when nothing was saved (told once, in one box naming the files
-    // and saying whatNotDone).
+    // false when nothing was saved (told, in one box naming the files and
+    // saying whatNotDone).
     [[nodiscard]] virtual bool saveSelectionTree(
         const QString& whatNotDone = QString(), const QList<korvan::FileBytes>& files = {}) = 0;
     // The option tree and the selection tree (the choices and keys the
     // programmer changed), files and the selected chip's mask-option file
     // the mask-option build then makes, as one change, all or none; false
-    // when nothing was saved (told once, in one box naming the files and
-    // saying whatNotDone).
+    // when nothing was saved (told, in one box naming the files and saying
+    // whatNotDone).
     [[nodiscard]] virtual bool saveOptionChange(
         const QString& whatNotDone = QString(), const QList<korvan::FileBytes>& files = {}) = 0;
     // Runs the chip selection of the chosen chip with the conversion lists

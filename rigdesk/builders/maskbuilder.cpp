@@ -338,6 +338,9 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
             Prompter::Ok);
         return result;
     }
+    // From here on the file is there: until its new bytes are saved, the
+    // change this run is part of is refused with it.
+    result.fileRefused = true;
     // The path comes from the chip's keys: the file is rewritten only where
     // it resolves to inside the installation folder.
     if (!korvan::isInsideInstallFolder(local)) {
@@ -353,8 +356,10 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
             prompter.messageBox(Prompter::Warning, kNotFoundCaption, read.error, Prompter::Ok);
         return result;
     }
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
+        result.fileRefused = false;   // an empty file holds no bytes to build
         return result;
+    }
 
     // The bytes, from the options in memory and the chip's keys.
     MaskKeys keys = MaskKeys::ofChip(chip);
@@ -395,15 +400,22 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     }
 
     const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), state.maskoptionpath);
+    // Never a file the programs' reader refuses.
+    const MaskFileText text = maskFileText(built.lines, state.maskoptionpath);
+    if (!text.ok()) {
+        prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"), text.refusal, Prompter::Ok);
+        return result;
+    }
     result.built = true;
     if (input.saveTogether) {
-        if (!input.saveTogether(target, korvan::joinLinesCrlf(built.lines)))
+        if (!input.saveTogether(target, text.bytes))
             return result;
-    } else if (!korvan::writeTextLines(target, built.lines, &error)) {
+    } else if (!korvan::saveFileAtomic(target, text.bytes, &error)) {
         korvan::prompts::saveFailed(prompter, error);
         return result;
     }
     result.saved = true;
+    result.fileRefused = false;
     // What the options give besides the bytes follows them once they are
     // saved: the LVR line of the option CAD file and its copy.
     if (effects)

@@ -77,6 +77,12 @@ struct [[nodiscard]] MaskBuildResult {
     bool optionsRefused = false;
     bool built = false;       // the lines were built and their save tried
     bool saved = false;       // the file was written
+    // The file is there and the run refused it (it is no mask-option file,
+    // lies outside the installation folder, would be written as one no
+    // reader takes, ...; told), or ended before its save: the change the
+    // build was run for is not to be saved either. A missing file refuses
+    // nothing (the trees are saved alone).
+    bool fileRefused = false;
     // The saved file was read back: put lines on the "Mask Option" page
     // and make that page the active one.
     bool shown = false;

@@ -49,8 +49,9 @@ MaskBuildResult build(RigdeskState& state, const MaskBuildInput& input, korvan::
     return result;
 }
 
-// A build's result carried out on the state and the windows; whether it
-// refused its options.
+// A build's result carried out on the state and the windows; whether the
+// change it was run for may be saved: not when it refused its options or
+// the mask-option file (told).
 [[nodiscard]] bool carryOut(RigdeskState& state, const MaskBuildResult& result)
 {
     if (result.shown) {
@@ -71,7 +72,7 @@ MaskBuildResult build(RigdeskState& state, const MaskBuildInput& input, korvan::
     }
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));
-    return !result.optionsRefused;
+    return !result.optionsRefused && !result.fileRefused;
 }
 
 [[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
@@ -141,22 +142,6 @@ QList<QPair<QString, std::optional<QString>>> chipKeys(const korvan::TreeNode* c
     return out;
 }
 
-void putChipKeys(korvan::TreeNode* chip, const QList<QPair<QString, std::optional<QString>>>& keys)
-{
-    for (int i = 0; chip && i < chip->childCount() && i < keys.size(); ++i) {
-        korvan::TreeNode* key = chip->child(i);
-        if (key->text() != keys.at(i).first)
-            continue;
-        const std::optional<QString>& value = keys.at(i).second;
-        if (!value)
-            key->removeChildren();
-        else if (korvan::TreeNode* v = key->firstChild())
-            v->setText(*value);
-        else
-            key->addChild(*value);
-    }
-}
-
 // A build with no change of the caller's, tried on the trees as the files
 // hold them (maskSourcesAsRead, the lock held): true when it stands as it
 // ran, having nothing to save (no key written, the mask-option file as the
@@ -167,6 +152,18 @@ void putChipKeys(korvan::TreeNode* chip, const QList<QPair<QString, std::optiona
 [[nodiscard]] bool buildSavingNothing(RigdeskState& state)
 {
     const auto keys = chipKeys(state.selectedchipnode);
+    // The chip as it was, what was set in it too: a try sets nothing (a
+    // clock key it wrote again, even to its value, would be written later
+    // as this program's).
+    korvan::Tree chipWas;
+    if (state.selectedchipnode) {
+        const korvan::QuietEdits copying;
+        chipWas.rootNode()->insertCopy(0, state.selectedchipnode);
+    }
+    const auto putBack = [&state, &chipWas] {
+        if (state.selectedchipnode && chipWas.first())
+            state.selectedchipnode->becomeCopyOf(chipWas.first());
+    };
     const MaskBuilderState builder = state.maskbuilder;
     const quint8 optionclicked = state.optionclicked;
     HeldBoxes boxes(state.prompter);
@@ -186,8 +183,8 @@ void putChipKeys(korvan::TreeNode* chip, const QList<QPair<QString, std::optiona
         const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
         nothing = chipKeys(state.selectedchipnode) == keys && (!file || !file->differs());
     }
+    putBack();
     if (!nothing) {
-        putChipKeys(state.selectedchipnode, keys);
         state.maskbuilder = builder;
         state.optionclicked = optionclicked;
         return false;
@@ -236,10 +233,9 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
     addMaskSources(change, s, withSelectionCopy);
     bool saved = false;
     if (!change.begin()) {
-        change.tellFailure(s.prompter, s.toldtreesaves);
+        change.tellFailure(s.prompter);
     } else if (!build) {
-        addMaskFileIfDiffers(change, s);
-        saved = change.commit(s.prompter, s.toldtreesaves);
+        saved = addMaskFileIfDiffers(change, s) && change.commit(s.prompter);
     } else {
         bool tried = false;
         MaskBuildInput input = maskInput(s);
@@ -251,22 +247,20 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
             QString why;
             if (!addBuiltMaskFile(change, MaskFileBytes{target, bytes}, why)) {
                 change.cancel();
-                (void)s.toldtreesaves.settle(false, korvan::localDataPath(target), why, s.prompter); // told once
+                korvan::prompts::saveFailed(s.prompter, why);
                 return false;
             }
-            saved = change.commit(s.prompter, s.toldtreesaves);
+            saved = change.commit(s.prompter);
             return saved;
         };
         if (!runBuild(s, input)) {
-            // Built from no options: nothing of the change is saved (the
-            // build told why).
+            // Built from no options, or from a file the build refused: nothing
+            // of the change is saved (the build told why).
             change.cancel();
         } else if (!tried) {
-            // No mask-option file built (none, or one the build refused and
-            // told): the trees are the change, saved with what they give
-            // where they do.
-            addMaskFileIfDiffers(change, s);
-            saved = change.commit(s.prompter, s.toldtreesaves);
+            // No mask-option file (none for the chip): the trees are the
+            // change.
+            saved = addMaskFileIfDiffers(change, s) && change.commit(s.prompter);
         }
     }
     if (!saved)
@@ -297,8 +291,8 @@ void buildmaskoption(RigdeskState& state)
     const korvan::StateFilesLock lock;
     if (lock.held() && maskSourcesAsRead(state) && buildSavingNothing(state))
         return;
-    MaskSourceChange change(state);
-    (void)change.save(); // a failure is told once and the clock keys it wrote are put back
+    MaskSourceChange change(state, QStringLiteral("The mask option is not built: its file is as it was."));
+    (void)change.save(); // a failure is told and the clock keys it wrote are put back
 }
 
 bool saveOptionChange(RigdeskState& state, const QString& whatNotDone)
@@ -309,21 +303,46 @@ bool saveOptionChange(RigdeskState& state, const QString& whatNotDone)
 
 void mendMaskOption(RigdeskState& state)
 {
-    // The files as no change of the IDE's is half way through them.
+    // The files as no change of the IDE's is half way through them; a lock
+    // that cannot be had leaves them for the next start.
+    const QString shown = korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
+        + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask"));
     const korvan::StateFilesLock lock;
     MaskFileRead read;
     const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
     // A file that is no mask-option file is told once, as the start finds
     // it, and left as it is.
-    tellMaskFileRefused(state.prompter, korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath"))
-            + QLatin1Char('\\') + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask")), read);
+    tellMaskFileRefused(state.prompter, shown, read);
     if (!file || !file->differs())
         return;
-    QString error;
-    if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), file->shown), file->built, &error)) {
-        korvan::prompts::saveFailed(state.prompter, error);
+    // Apart, as read without the lock: left for the next start.
+    if (!lock.held()) {
+        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
+            QStringLiteral("The options and keys of %1 and its mask-option file %2 say different things.\n%3 They are "
+                           "not mended now: %4.\n The next start mends them.\n")
+                .arg(state.selectedchipnode->text(), korvan::shownPath(shown),
+                    differingRecords(file->onDisk, file->built), lock.why()),
+            korvan::Prompter::Ok);
         return;
     }
+    const MaskFileText text = maskFileText(file->built, file->shown);
+    if (!text.ok()) {
+        state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption, text.refusal, korvan::Prompter::Ok);
+        return;
+    }
+    const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), file->shown);
+    if (const QString why = korvan::dataPathRefusal(target); !why.isEmpty()) {
+        korvan::prompts::saveFailed(state.prompter, why);
+        return;
+    }
+    korvan::StateChange change(QStringLiteral("%1 is left as it was.").arg(korvan::shownPath(file->shown)));
+    if (!change.begin()) {
+        change.tellFailure(state.prompter);
+        return;
+    }
+    change.addBuilt({korvan::localDataPath(target), text.bytes});
+    if (!change.commit(state.prompter))
+        return;
     state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
         QStringLiteral("The options of %1 in %2, its keys in %3 and its mask-option file %4 said different things "
                        "(a change cut short between the files, or a file no build wrote since they changed).\n%5 "

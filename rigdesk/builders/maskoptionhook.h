@@ -23,7 +23,7 @@ namespace rigdesk {
 //
 //     MaskSourceChange change(state, "The option is not chosen.");  // the sources as they are
 //     ... write the key or the choice in memory ...
-//     if (!change.save())                    // told once; memory put back
+//     if (!change.save())                    // told; memory put back
 //         show the widgets from state again;
 class MaskSourceChange {
 public:
@@ -37,7 +37,8 @@ public:
     // and choices the programmer changed (the clock keys the build may
     // write too), all or none. withSelectionCopy: the selection tree's copy
     // is saved with them (a chip selection). False when nothing was saved:
-    // the failure told once (or the build's refusal told by it), and both
+    // the failure told in one box (or the build's refusal of the options or
+    // of the mask-option file told by it: then nothing is saved), and both
     // trees, the clock and OTP values and the builder's state put back as
     // this object found them, so the widgets show what the files hold.
     // build false: no build runs (nothing changed that its side effects
@@ -70,7 +71,7 @@ void buildmaskoption(RigdeskState& state);
 
 // An option change (an option list put to the system) saved as one change:
 // the option tree and the mask-option file it gives, both or neither, a
-// failure told once. False when neither was saved: the caller puts the
+// failure told in one box. False when neither was saved: the caller puts the
 // options in memory back as they were. (Without a mask-option file to
 // build, the option tree is saved alone.)
 [[nodiscard]] bool saveOptionChange(RigdeskState& state, const QString& whatNotDone = QString());

@@ -253,7 +253,8 @@ void ObjAndRom::menucodefileClick()
         return;
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
-        (void)m_host.saveSelectionTree(); // a failed save is told once
+        (void)m_host.saveSelectionTree( // a failed save is told, the key put back
+            QStringLiteral("The code file is not the chip's: its \"confirmletterbody\" is as it was."));
     }
 }
 
@@ -354,7 +355,8 @@ void ObjAndRom::onBuilt()
                 korvan::prompts::saveFailed(p, error);
             } else if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
                 korvan::writeKey(chip, QStringLiteral("romname"), path.path());
-                (void)m_host.saveSelectionTree(); // a failed save is told once
+                (void)m_host.saveSelectionTree( // a failed save is told, the key put back
+                    QStringLiteral("The ROM file is written, but the chip's \"romname\" does not name it."));
             }
         }
     }

@@ -476,7 +476,7 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
     if (t == 31)
         s.optionclicked = 1;
     // The option tree and the mask-option file it gives, as one change: one
-    // that cannot be saved (told once) is no change, and the group and the
+    // that cannot be saved (told) is no change, and the group and the
     // clock widgets show what the files still hold.
     if (!change.save()) {
         view.groups[j].choice = korvan::chosenChoice(option);
@@ -611,7 +611,7 @@ ChipSelection::ClockEdit::ClockEdit(ChipSelection& selection)
 void ChipSelection::ClockEdit::save()
 {
     // The clock keys and the mask-option file they give, as one change: one
-    // that cannot be saved (told once) is no change, and the clock widgets
+    // that cannot be saved (told) is no change, and the clock widgets
     // show what the files still hold.
     if (!m_change.save())
         m_selection.m_ctx.select.clock = m_clockWas;

@@ -73,7 +73,7 @@ bool DirectorySetting::dirokClick(const QString& highlighted)
         prompter.showMessage(QStringLiteral("Directory settings fail"));
         return false;
     }
-    return saveSelectionTree(m_state);
+    return saveSelectionTree(m_state, QStringLiteral("The chip's \"emulatorpath\" does not name the folder."));
 }
 
 QList<FolderRow> DirectorySetting::folderRows(const QString& folder)

@@ -27,7 +27,7 @@ void OtpConfigure::otplockvaluetoggleClick()
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("otplock"), QString::number(s.otplockflag)); // a key the chip lacks is not made up
     // The key and the mask-option file whose OTP lock bit it gives, as one
-    // change: one that cannot be saved (told once) is no change, and the
+    // change: one that cannot be saved (told) is no change, and the
     // window shows the lock the files still hold.
     if (!change.save())
         m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
@@ -40,7 +40,7 @@ void OtpConfigure::toggleBurn(int bit)
     s.otpburnvalue ^= bit;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("otpburn"), QString::number(s.otpburnvalue)); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, QStringLiteral("The chip's \"otpburn\" does not record the burn choice.")); // a failed save is told
     loadotpinformation();
 }
 

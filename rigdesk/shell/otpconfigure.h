@@ -18,8 +18,9 @@ public:
 
     // Flips the lock flag, writes it into every "otplock" key, rebuilds the
     // mask option (whose OTP lock bit it gives) and saves the selection
-    // tree with it as one change; one that cannot be saved is told once and
-    // the lock shown is the files' again.
+    // tree with it as one change; one that cannot be saved (the lock, or a
+    // mask-option file that is refused) is told in one box and the lock
+    // shown is the files' again, every file as it was.
     void otplockvaluetoggleClick();
     // Flips one burn bit, writes "otpburn", saves the tree and patches the
     // OTP information file.

@@ -53,7 +53,7 @@ RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(cont
 bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& claim)
 {
     return korvan::refuseSecondStart(prompter, claim,
-        {bus::kMainCaption, QStringLiteral("The programmer"), bus::kMainCaption, QString()});
+        {bus::kMainCaption, QStringLiteral("The programmer"), bus::kMainCaption, kProgrammerLockName});
 }
 
 bool RigdeskShell::loadStatus()
@@ -80,7 +80,7 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
     g.width = status.number(korvan::StatusFile::Width);
     g.top = status.number(korvan::StatusFile::Top);
     g.left = status.number(korvan::StatusFile::Left);
-    (void)saveStatus(true); // a failed save is told once
+    (void)saveStatus(true); // a failed save is told
     return g;
 }
 
@@ -237,7 +237,7 @@ void RigdeskShell::formClose(int width, int top, int left)
     (void)status.setValue(korvan::StatusFile::Width, QString::number(width)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Top, QString::number(top)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Left, QString::number(left)); // a tree not read holds no key and is not written
-    (void)saveStatus(false); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told
 }
 
 bool RigdeskShell::formCloseQuery()
@@ -286,7 +286,7 @@ QString RigdeskShell::mainiceClick()
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
             (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-            (void)saveStatus(false); // a failed save is told once
+            (void)saveStatus(false); // a failed save is told
         }
         return QString();
     }
@@ -311,7 +311,7 @@ QString RigdeskShell::mainiceClick()
     if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
     (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-    (void)saveStatus(false); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told
     // Its window is awaited only where it can be seen coming.
     return busUsable ? ide : QString();
 }
@@ -504,7 +504,8 @@ bool RigdeskShell::loadtouchpadbody()
     (void)setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, // a failed save is told
+        QStringLiteral("The touch-pad tool's files are loaded, but the chip's keys do not name them."));
 
     // The option file goes over the configuration's option file as the mask
     // build copies it over "confirmletteroption": only an option file,
@@ -616,7 +617,8 @@ void RigdeskShell::storeselectchecksum()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
-    (void)saveSelectionTree(s); // a failed save is told once
+    (void)saveSelectionTree(s, // a failed save is told
+        QStringLiteral("The chip's keys do not record the touch-pad function number."));
     s.maskidedit = QStringList{s.idmasktext};
 }
 

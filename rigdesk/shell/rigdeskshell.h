@@ -27,6 +27,8 @@ public:
     // it runs: a programmer that the message bus cannot show (its folder
     // unusable, its socket not made) still keeps a second one from starting.
     [[nodiscard]] static bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim);
+    // The programmer's lock file in the installation folder.
+    static inline const QString kProgrammerLockName = QStringLiteral(".rigdesk.lock");
 
     struct Geometry {
         std::optional<int> width;

@@ -49,11 +49,13 @@ bool saveStatusTree(RigdeskState& state, bool withEndCopy)
     const QString path = korvan::localPath(paths::kStatus);
     QString message;
     if (state.statustree.save(path, &message, withEndCopy ? korvan::localPath(paths::kStatusEnd) : QString()))
-        return state.toldtreesaves.settle(true, path, QString(), state.prompter);
-    // A tree not read whole from the file was told by its reader.
+        return true;
+    // A tree not read whole from the file was told by its reader; any other
+    // refusal is told each time.
     if (state.statustree.tree().readFrom().isEmpty())
         return false;
-    return state.toldtreesaves.settle(false, path, message, state.prompter);
+    korvan::prompts::saveFailed(state.prompter, message);
+    return false;
 }
 
 bool saveSelectionTree(RigdeskState& state, const QString& whatNotDone)
@@ -63,38 +65,30 @@ bool saveSelectionTree(RigdeskState& state, const QString& whatNotDone)
 
 OptionMarks::OptionMarks(const TreeNode* chipOptions, int onlyItem)
 {
+    const korvan::QuietEdits copying;
     for (int k = 0; chipOptions && k < chipOptions->childCount(); ++k) {
         if (onlyItem >= 0 && k != onlyItem)
             continue;
-        QList<QStringList> choices;
-        const TreeNode* item = chipOptions->child(k);
-        for (int c = 0; c < item->childCount(); ++c) {
-            QStringList markers;
-            for (int m = 0; m < item->child(c)->childCount(); ++m)
-                markers << item->child(c)->child(m)->text();
-            choices << markers;
-        }
         m_items << k;
-        m_markers << choices;
+        m_copies.rootNode()->insertCopy(m_copies.topCount(), chipOptions->child(k));
     }
 }
 
 void OptionMarks::restore(TreeNode* chipOptions) const
 {
-    for (int i = 0; chipOptions && i < m_items.size(); ++i) {
-        TreeNode* item = chipOptions->child(m_items.at(i));
-        for (int c = 0; item && c < item->childCount() && c < m_markers.at(i).size(); ++c) {
-            TreeNode* choice = item->child(c);
-            choice->removeChildren();
-            for (const QString& marker : m_markers.at(i).at(c))
-                choice->addChild(marker);
-        }
-    }
+    for (int i = 0; chipOptions && i < m_items.size(); ++i)
+        if (TreeNode* item = chipOptions->child(m_items.at(i)))
+            item->becomeCopyOf(m_copies.top(i));
 }
 
-KeyValueWas::KeyValueWas(TreeNode* chip, const QString& name)
-    : m_chip(chip), m_name(name), m_value(korvan::readKey(chip, name))
+KeyValueWas::KeyValueWas(TreeNode* chip, const QString& name) : m_chip(chip), m_name(name)
 {
+    const korvan::QuietEdits copying;
+    for (int i = 0; chip && i < chip->childCount(); ++i)
+        if (chip->child(i)->text() == name) {
+            m_places << i;
+            m_copies.rootNode()->insertCopy(m_copies.topCount(), chip->child(i));
+        }
 }
 
 void KeyValueWas::restore() const
@@ -102,13 +96,13 @@ void KeyValueWas::restore() const
     TreeNode* chip = m_chip.get();
     if (!chip)
         return;
-    if (m_value) {
-        korvan::writeKey(chip, m_name, *m_value);
-        return;
-    }
+    // Put back as it was: no edit of a command's.
+    const korvan::QuietEdits puttingBack;
     for (int i = chip->childCount() - 1; i >= 0; --i)
         if (chip->child(i)->text() == m_name)
             chip->removeChild(i);
+    for (int i = 0; i < m_places.size(); ++i)
+        chip->insertCopy(std::min(m_places.at(i), chip->childCount()), m_copies.top(i));
 }
 
 QString chipdialogfolder(const TreeNode* chip)

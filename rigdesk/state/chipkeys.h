@@ -28,8 +28,7 @@ void reloadselectedfilekeys(RigdeskState& state);
 // The keys of "systemstatus.dat" the programmer changed, written into the
 // file as it is (the IDE's key stays its own), with the end copy
 // "systemstatusend.dat" when asked, both or neither. Only a tree read from
-// the file and judged good is written; a failed save is told once, until a
-// save of the file works again.
+// the file and judged good is written; a failed save is told each time.
 [[nodiscard]] bool saveStatusTree(RigdeskState& state, bool withEndCopy = false);
 // The selection tree saved, with the selected chip's mask-option file when
 // the trees give it other bytes than it holds (masksources.h): whatever a
@@ -37,22 +36,23 @@ void reloadselectedfilekeys(RigdeskState& state);
 // whatNotDone for the one box of a failure.
 [[nodiscard]] bool saveSelectionTree(RigdeskState& state, const QString& whatNotDone = QString());
 
-// The markers the options of a chip carry (every option, or one), kept to
-// be put back when a change of them could not be saved: the option tree in
-// memory then says again what its file says.
+// The options of a chip (every option, or one) as they are, kept to be put
+// back when a change of them could not be saved: the option tree in memory
+// then says again what its file says, and holds nothing set that the
+// change set.
 class OptionMarks {
 public:
     explicit OptionMarks(const korvan::TreeNode* chipOptions, int onlyItem = -1);
     void restore(korvan::TreeNode* chipOptions) const;
-    [[nodiscard]] bool operator==(const OptionMarks&) const = default;
 
 private:
     QList<int> m_items;
-    QList<QList<QStringList>> m_markers;  // [item][choice]: its children's texts
+    korvan::Tree m_copies;  // the items, in m_items' order, below its root
 };
 
-// A key's value kept to be put back when the change it is part of cannot be
-// saved: a key the chip did not have is removed again.
+// A key kept to be put back when the change it is part of cannot be saved
+// (every key of the name, as it was, what was set in it too): a key the
+// chip did not have is removed again.
 class KeyValueWas {
 public:
     KeyValueWas(korvan::TreeNode* chip, const QString& name);
@@ -61,7 +61,8 @@ public:
 private:
     korvan::NodeRef m_chip;
     QString m_name;
-    std::optional<QString> m_value;
+    QList<int> m_places;
+    korvan::Tree m_copies;  // the keys, in m_places' order, below its root
 };
 
 // Sets the value of every key of the chip with that name (selectiontree.h).

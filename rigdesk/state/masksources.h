@@ -15,8 +15,10 @@
 //     stays the IDE's, and the mask-option file is built from the trees as
 //     the files then hold them;
 //   - every new file is written whole before any takes its name, so a full
-//     disk changes none of them (the failure told once, in one box naming
-//     the files);
+//     disk changes none of them (the failure told in one box naming the
+//     files, each time);
+//   - a mask-option file the build refuses (or would write as a file no
+//     reader takes) refuses the change: neither tree is written either;
 //   - the trees take their names before the mask-option file, so a kill
 //     between two names leaves trees the next start builds the file from
 //     again (mendMaskOption, told once).
@@ -70,40 +72,41 @@ struct SelectedMaskFile {
 
 // The selection and option files hold what this program last read or wrote
 // there, and its trees nothing it changed since: no other program changed
-// them, and no change of this one waits to be saved. (Held so while the
-// state files' lock is.)
+// them, and no change of this one waits to be saved (no key set since).
+// (Held so while the state files' lock is.)
 [[nodiscard]] bool maskSourcesAsRead(const RigdeskState& state);
-
-// How a tree is written: its changed keys merged into its file, or whole
-// as the user chose to save it there (the tree store's "Save Tree").
-enum class TreeWrite { Merged, AsChosen };
 
 // The two trees added to a change: the option tree when it was read whole
 // from its file (one that was not is written nowhere, and builds nothing),
 // and the selection tree, with its copy "icselectend.dat" when asked (a chip
-// selection). AsChosen writes `which` whole.
+// selection). store: that tree is the tree store's Save Tree over its own
+// file (StateChange::TreeSave::Store).
 void addMaskSources(korvan::StateChange& change, RigdeskState& state, bool withSelectionCopy = false,
-    TreeWrite how = TreeWrite::Merged, MaskTree which = MaskTree::Selection);
+    std::optional<MaskTree> store = std::nullopt);
 // The mask-option build's file added to a begun change, when its bytes are
 // not the file's. False when the file layer would not write it (why set).
 [[nodiscard]] bool addBuiltMaskFile(korvan::StateChange& change, const MaskFileBytes& built, QString& why);
 // The selected chip's mask-option file as the trees give it now, added to
-// a begun change when it says other bytes than the file holds.
-void addMaskFileIfDiffers(korvan::StateChange& change, const RigdeskState& state);
+// a begun change when it says other bytes than the file holds. False, the
+// change cancelled and the user told, when those bytes would be a file no
+// reader takes.
+[[nodiscard]] bool addMaskFileIfDiffers(korvan::StateChange& change, RigdeskState& state);
 
 // The trees saved as one change: what the programmer changed in them, with
 // the selected chip's mask-option file as the trees then give it when that
 // says other bytes than the file, and (withSelectionCopy) the selection
 // tree's copy. False when nothing was saved: a tree that may not be written
 // (told when it was read), or a failed write (one box naming the files and
-// whatNotDone, told once until a save of that file works again), which
-// leaves every file as it was.
-[[nodiscard]] bool saveMaskSources(RigdeskState& state, const QString& whatNotDone = QString(),
-    bool withSelectionCopy = false, TreeWrite how = TreeWrite::Merged, MaskTree which = MaskTree::Selection);
+// whatNotDone, told each time), which leaves every file as it was.
+[[nodiscard]] bool saveMaskSources(
+    RigdeskState& state, const QString& whatNotDone = QString(), bool withSelectionCopy = false);
 
 // The tree store's "Save Tree" of one of the two trees at the path the user
-// chose: over the tree's own file, it is saved whole, with the mask-option
-// file the trees give; elsewhere, the tree alone. Failures are told.
+// chose: over the tree's own file, what the user edited in it merged into
+// the file as it is now (a tree whose series or chips he changed, or that
+// does not stand for the file, whole, once he heard what that puts back),
+// with the mask-option file the trees give; elsewhere, the tree alone.
+// Failures are told.
 [[nodiscard]] bool saveTreeAs(RigdeskState& state, MaskTree which, const korvan::ChosenPath& path);
 
 } // namespace rigdesk

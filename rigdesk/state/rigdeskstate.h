@@ -95,8 +95,6 @@ constexpr qint64 kStep2WParam = 1234;
 // saves, and the told-once saves of whole trees, do not compile for them.
 using MaskSourceTree = korvan::SharedStateTree;
 
-// The programmer's saves of its other trees, each failure told once.
-using TreeSaves = korvan::ToldTreeSaves;
 
 struct RigdeskState {
     RigdeskState(korvan::Prompter& prompter, korvan::Launcher& launcher);
@@ -120,10 +118,6 @@ struct RigdeskState {
     QStringList maskfileedit;       // mask option file lines
     QStringList optionfileedit;     // option file lines
     QStringList maskidedit;         // touch-pad id text
-    // Tree saves that failed and were told: a tree that one command saves
-    // more than once, or that keeps failing, is told once, until a save of
-    // it works again.
-    TreeSaves toldtreesaves;
 
     // The selection. The nodes lie in selecttree and microtree; they are
     // null when no chip is selected (or the option tree is shorter), and

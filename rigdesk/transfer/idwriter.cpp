@@ -283,7 +283,8 @@ void IdWriter::initialload(const QString& body, const QString& option)
     loadbody(body);
     reloadselectedfilekeys(s);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
-    (void)saveSelectionTree(s); // a failed save is told once; the loaded files stay shown
+    (void)saveSelectionTree(s, // a failed save is told; the loaded files stay shown
+        QStringLiteral("The body is loaded, but the chip's keys do not name it."));
     m_ctx.windows.check4bitobjsize();
     if (!loadoption(option))
         return;
@@ -314,7 +315,8 @@ void IdWriter::kq01idwritermenuopenobjClick()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4loadforpiridwriter"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("optionloadforpiridwriter"), option);
-    (void)saveSelectionTree(s); // a failed save is told once; the loaded files stay shown
+    (void)saveSelectionTree(s, // a failed save is told; the loaded files stay shown
+        QStringLiteral("The body and option files are loaded, but the chip's keys do not name them."));
     m_ctx.windows.check4bitobjsize();
     if (optiontoitemoption)
         optiontoitemoption();

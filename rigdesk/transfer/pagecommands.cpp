@@ -250,7 +250,8 @@ void PageCommands::loadbody(bool fourBit)
     }
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"), path);
-        (void)saveSelectionTree(s); // a failed save is told once; the loaded file stays shown
+        (void)saveSelectionTree(s, // a failed save is told; the loaded file stays shown
+            QStringLiteral("The body is loaded, but the chip's keys do not name it."));
     }
     if (fourBit)
         m_ctx.windows.check4bitobjsize();

@@ -363,7 +363,7 @@ void TransferController::comportselectionClick(int index)
         return;
     // A tree read and judged good holds the key.
     if (s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1)))
-        (void)saveStatusTree(s); // a failed save is told once
+        (void)saveStatusTree(s); // a failed save is told
 }
 
 void TransferController::stopdownupClick()

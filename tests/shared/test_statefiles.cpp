@@ -8,6 +8,7 @@
 #include "shared/selectiontree.h"
 #include "shared/statefiles.h"
 #include "shared/treekinds.h"
+#include "support/oddfiles.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
@@ -16,9 +17,14 @@
 #include <QFile>
 #include <QtTest>
 
+#include <QScopeGuard>
+
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace korvan;
@@ -36,6 +42,9 @@ const QByteArray kOptions = "KORVAN ICE\r\n"
                             "\t\tkf02\r\n\t\t\tOPTION1\r\n\t\t\t\ton\r\n\t\t\t\t\ttrue\r\n\t\t\t\toff\r\n"
                             "\t\t\tOPTION2\r\n\t\t\t\ton\r\n\t\t\t\t\ttrue\r\n\t\t\t\toff\r\n"
                             "\t\tkq02\r\n\t\t\tOPTION1\r\n\t\t\t\ton\r\n\t\t\t\toff\r\n\t\t\t\t\ttrue\r\n";
+
+const QByteArray kStatus = "systemstatus\r\n\ticeopen\r\n\t\t0\r\n\tr1\r\n\t\t0\r\n\tr2\r\n\t\t0\r\n\tcomport\r\n\t\t1\r\n"
+                          "\twidth\r\n\t\t600\r\n\ttop\r\n\t\t10\r\n\tleft\r\n\t\t10\r\n";
 
 // A program's tree of one of the files, read as the programs read it.
 struct Held {
@@ -142,6 +151,189 @@ private slots:
         QCOMPARE(install.read(QStringLiteral("icselect.dat")), now);
     }
 
+    // A key a command sets is this program's change whatever its copy held:
+    // set back to the value this program read, after the other program
+    // changed it, it is written (in each kind of shared file); and once
+    // written it is set no more, so a save with nothing set leaves the
+    // other program's next change of it in the file.
+    void aKeyACommandSetIsWrittenWhateverTheCopyHeld_data()
+    {
+        QTest::addColumn<QString>("file");  // "selection", "options", "status"
+        QTest::newRow("a selection key") << "selection";
+        QTest::newRow("an option's choice") << "options";
+        QTest::newRow("a status key") << "status";
+    }
+    void aKeyACommandSetIsWrittenWhateverTheCopyHeld()
+    {
+        QFETCH(QString, file);
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        install.write(QStringLiteral("opticselect.dat"), kOptions);
+        install.write(QStringLiteral("systemstatus.dat"), kStatus);
+        const SharedTreeFile shared = file == QLatin1String("selection") ? sharedfiles::selection()
+            : file == QLatin1String("options")                          ? sharedfiles::options()
+                                                                        : sharedfiles::status();
+        Held me(shared);
+        Held them(shared);
+        // What each side sets: value 0 is what both read, 1 the other's.
+        const auto set = [&file](Held& held, int value) {
+            if (file == QLatin1String("selection"))
+                writeKey(held.chip(0), QStringLiteral("fileload"), value ? QStringLiteral("theirs.asm") : QStringLiteral("a.asm"));
+            else if (file == QLatin1String("options"))
+                markChoice(held.chip(0)->child(0), value ? 1 : 0);
+            else
+                held.tree.first()->child(4)->firstChild()->setText(value ? QStringLiteral("800") : QStringLiteral("600"));
+        };
+        const auto onDisk = [&] {
+            Tree disk;
+            KORVAN_EXPECT(disk.load(shared.local, *shared.kind, nullptr));
+            if (file == QLatin1String("selection"))
+                return keyValue(chipAt(disk, 0, 0), QStringLiteral("fileload")) == QLatin1String("theirs.asm") ? 1 : 0;
+            if (file == QLatin1String("options"))
+                return chosenChoice(chipAt(disk, 0, 0)->child(0));
+            return disk.first()->child(4)->firstChild()->text() == QLatin1String("800") ? 1 : 0;
+        };
+        set(them, 1);
+        QVERIFY(them.save());
+        QCOMPARE(onDisk(), 1);
+        // This program sets what it read (and still holds).
+        set(me, 0);
+        QVERIFY(me.save());
+        QCOMPARE(onDisk(), 0);
+        // Written, it is set no more: the other's next change stays.
+        set(them, 1);
+        QVERIFY(them.save());
+        QVERIFY(me.save());
+        QCOMPARE(onDisk(), 1);
+    }
+
+    // A key taken from the file another program wrote is remembered as
+    // read: when the other program changes it again, this program's next
+    // save (of another key) leaves the second change, whether the key was
+    // taken by a look at the file or by an earlier save of this program.
+    void aKeyTakenIsRememberedAsRead_data()
+    {
+        QTest::addColumn<bool>("bySave");
+        QTest::addColumn<QString>("key");  // chip 0's key the other changes: one both hold, or one it adds
+        for (const char* key : {"fileload", "otpname"}) {
+            const QString k = QLatin1String(key);
+            const QString what = k == QLatin1String("otpname") ? QStringLiteral("a key the other added")
+                                                               : QStringLiteral("a key both hold");
+            QTest::newRow(qPrintable(what + QStringLiteral(", taken by a look at the file"))) << false << k;
+            QTest::newRow(qPrintable(what + QStringLiteral(", taken by a save of another key"))) << true << k;
+        }
+    }
+    void aKeyTakenIsRememberedAsRead()
+    {
+        QFETCH(bool, bySave);
+        QFETCH(QString, key);
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        const QString path = install.path(QStringLiteral("icselect.dat"));
+        Held me(sharedfiles::selection());
+        Held them(sharedfiles::selection());
+        writeKey(them.chip(0), key, QStringLiteral("first.asm"));
+        QVERIFY(them.save());
+        if (bySave) {
+            writeKey(me.chip(1), QStringLiteral("fileload"), QStringLiteral("mine1.asm"));
+            QVERIFY(me.save());
+        } else {
+            QVERIFY(takeFileChanges(me.tree, me.file));
+        }
+        QCOMPARE(keyValue(me.chip(0), key), QStringLiteral("first.asm"));
+        writeKey(them.chip(0), key, QStringLiteral("second.asm"));
+        QVERIFY(them.save());
+        writeKey(me.chip(1), QStringLiteral("fileload"), QStringLiteral("mine2.asm"));
+        QVERIFY(me.save());
+        QCOMPARE(keyOnDisk(path, 0, qPrintable(key)), QStringLiteral("second.asm"));
+        QCOMPARE(keyOnDisk(path, 1, "fileload"), QStringLiteral("mine2.asm"));
+        QCOMPARE(keyValue(me.chip(0), key), QStringLiteral("second.asm"));
+    }
+
+    // A key another program added lands in this program's tree where the
+    // file holds it, among the chip's keys in their order: the keys are
+    // read by name, but the selection flag by its place (a chip's first
+    // key), so this program's tree must hold every key where the file
+    // does. Taken by a look at the file and by a save of this program.
+    void aKeyAnotherProgramAddedLandsWhereTheFileHoldsIt_data()
+    {
+        QTest::addColumn<int>("at");  // the place among chip 0's keys the other inserts it
+        QTest::addColumn<bool>("bySave");
+        for (const bool bySave : {false, true}) {
+            const char* how = bySave ? "a save" : "a look";
+            QTest::newRow(qPrintable(QStringLiteral("after the flag, by %1").arg(QLatin1String(how)))) << 1 << bySave;
+            QTest::newRow(qPrintable(QStringLiteral("between two keys, by %1").arg(QLatin1String(how)))) << 2 << bySave;
+            QTest::newRow(qPrintable(QStringLiteral("after the last key, by %1").arg(QLatin1String(how)))) << 4 << bySave;
+        }
+    }
+    void aKeyAnotherProgramAddedLandsWhereTheFileHoldsIt()
+    {
+        QFETCH(int, at);
+        QFETCH(bool, bySave);
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        Held me(sharedfiles::selection());
+        Held them(sharedfiles::selection());
+        them.chip(0)->insertChild(at, QStringLiteral("otpname"))->addChild(QStringLiteral("new.otp"));
+        QVERIFY(them.save());
+        if (bySave) {
+            writeKey(me.chip(1), QStringLiteral("fileload"), QStringLiteral("mine.asm"));
+            QVERIFY(me.save());
+        } else {
+            QVERIFY(takeFileChanges(me.tree, me.file));
+        }
+        QCOMPARE(me.tree.toBytes(), install.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(me.chip(0)->child(at)->text(), QStringLiteral("otpname"));
+        QVERIFY(chipIsSelected(me.chip(0)));
+        QCOMPARE(findSelectedChip(me.tree).chipNode, me.chip(0));
+    }
+
+    // A tree whose chips the user changed by hand (renamed one in the tree
+    // store) cannot be merged by its keys: it is written whole. A command's
+    // save does so only where that puts back nothing another program
+    // changed since; else it is refused, naming the keys and the tree
+    // store's Save Tree, and nothing is written. The tree store's own save
+    // tells what the whole write puts back, and writes it.
+    void aTreeWhoseChipsWereChangedByHandIsWrittenWhole_data()
+    {
+        QTest::addColumn<bool>("otherChanged");
+        QTest::addColumn<bool>("store");
+        QTest::newRow("nothing changed since, a command's save") << false << false;
+        QTest::newRow("a key changed since, a command's save") << true << false;
+        QTest::newRow("a key changed since, the tree store's save") << true << true;
+    }
+    void aTreeWhoseChipsWereChangedByHandIsWrittenWhole()
+    {
+        QFETCH(bool, otherChanged);
+        QFETCH(bool, store);
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        const QString path = install.path(QStringLiteral("icselect.dat"));
+        Held me(sharedfiles::selection());
+        Held them(sharedfiles::selection());
+        if (otherChanged) {
+            writeKey(them.chip(0), QStringLiteral("clock number"), QStringLiteral("9"));
+            QVERIFY(them.save());
+        }
+        const QByteArray before = install.read(QStringLiteral("icselect.dat"));
+        me.chip(1)->setText(QStringLiteral("kq02x"));
+        StateChange change;
+        change.addTree(me.tree, me.file, store ? StateChange::TreeSave::Store : StateChange::TreeSave::Merged);
+        if (otherChanged && !store) {
+            QVERIFY(!change.commit());
+            QVERIFY2(change.message().contains(QStringLiteral("kf02: clock number 9"))
+                    && change.message().contains(QStringLiteral("Save Tree")),
+                qPrintable(change.message()));
+            QCOMPARE(install.read(QStringLiteral("icselect.dat")), before);
+            return;
+        }
+        QVERIFY(change.begin());
+        QCOMPARE(change.undoneByWhole(), otherChanged ? QStringList{QStringLiteral("kf02: clock number 9")} : QStringList());
+        QVERIFY(change.commit());
+        QCOMPARE(install.read(QStringLiteral("icselect.dat")), me.tree.toBytes());
+        QCOMPARE(keyOnDisk(path, 0, "clock number"), QStringLiteral("4"));
+    }
+
     // The option tree's keys are a chip's options with their choices; the
     // status file's its seven numbered keys.
     void optionsAndStatusMergeByTheirKeys()
@@ -157,9 +349,7 @@ private slots:
         QCOMPARE(markedOnDisk(install.path(QStringLiteral("opticselect.dat")), 0, 0), 1);
         QCOMPARE(markedOnDisk(install.path(QStringLiteral("opticselect.dat")), 0, 1), 1);
 
-        install.write(QStringLiteral("systemstatus.dat"),
-            "systemstatus\r\n\ticeopen\r\n\t\t0\r\n\tr1\r\n\t\t0\r\n\tr2\r\n\t\t0\r\n\tcomport\r\n\t\t1\r\n"
-            "\twidth\r\n\t\t600\r\n\ttop\r\n\t\t10\r\n\tleft\r\n\t\t10\r\n");
+        install.write(QStringLiteral("systemstatus.dat"), kStatus);
         Held rig(sharedfiles::status());
         Held ide(sharedfiles::status());
         ide.tree.first()->child(0)->firstChild()->setText(QStringLiteral("1"));
@@ -289,7 +479,9 @@ private slots:
         TestInstall install(false);
         install.write(QStringLiteral("icselect.dat"), kSelection);
         Held me(sharedfiles::selection());
-        const int fd = ::open(QFile::encodeName(StateFilesLock::path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Another program of this user holds the lock (its file as the
+        // programs make it).
+        const int fd = ::open(QFile::encodeName(StateFilesLock::path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
         writeKey(me.chip(0), QStringLiteral("clock number"), QStringLiteral("8"));
@@ -302,6 +494,183 @@ private slots:
         ::close(fd);
         QVERIFY(change.commit());
         QCOMPARE(keyOnDisk(install.path(QStringLiteral("icselect.dat")), 0, "clock number"), QStringLiteral("8"));
+    }
+
+    // A lock file that is no lock of this user's programs is never taken
+    // and never skipped: each change is refused, each time, naming the
+    // lock file and what is at its name, and nothing is written; with the
+    // name cleared the change saves. (A file of another user can be made
+    // here only by root; one this user cannot open for writing, by any
+    // user: root's own file with his override of file permissions
+    // lowered.)
+    void aLockFileNotThisUsersRefusesEveryChange_data()
+    {
+        QTest::addColumn<QString>("atName");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another user's file") << "other user" << "it belongs to another user (uid 65534)";
+        QTest::newRow("a file this user cannot write") << "read-only"
+                                                       << "it cannot be opened for writing (Permission denied)";
+        QTest::newRow("a named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
+        QTest::newRow("a folder") << "folder" << "a folder, not a file";
+        QTest::newRow("a link") << "link" << "a symbolic link, which a lock is never taken through";
+        QTest::newRow("a dangling link") << "dangling" << "a symbolic link, which a lock is never taken through";
+    }
+    void aLockFileNotThisUsersRefusesEveryChange()
+    {
+        QFETCH(QString, atName);
+        QFETCH(QString, reason);
+        if (atName == QLatin1String("other user") && ::geteuid() != 0)
+            QSKIP("a file of another user can only be made by root");
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        install.write(QStringLiteral("icselectend.dat"), kSelection);
+        const QString lock = StateFilesLock::path();
+        const QByteArray name = QFile::encodeName(lock);
+        const QString victim = install.path(QStringLiteral("victim"));
+        install.write(QStringLiteral("victim"), "kept");
+        std::unique_ptr<test::FifoInPlace> fifo;
+        if (atName == QLatin1String("other user")) {
+            install.write(QFileInfo(lock).fileName(), QByteArray());
+            QCOMPARE(::chmod(name.constData(), 0666), 0);
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        } else if (atName == QLatin1String("read-only")) {
+            install.write(QFileInfo(lock).fileName(), QByteArray());
+            QCOMPARE(::chmod(name.constData(), 0400), 0);
+        } else if (atName == QLatin1String("fifo")) {
+            fifo = std::make_unique<test::FifoInPlace>(lock);
+        } else if (atName == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lock));
+        } else if (atName == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, lock));
+        } else {
+            QVERIFY(QFile::link(install.path(QStringLiteral("gone")), lock));
+        }
+        const test::AsOrdinaryUser ordinary;
+        Held me(sharedfiles::selection());
+        writeKey(me.chip(0), QStringLiteral("clock number"), QStringLiteral("8"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            StateChange change(QStringLiteral("The clock is not changed."));
+            change.addTree(me.tree, me.file);
+            change.addCopy(install.path(QStringLiteral("icselectend.dat")));
+            QVERIFY(!change.commit());
+            QVERIFY2(change.message().startsWith(lock + QStringLiteral(": ") + reason), qPrintable(change.message()));
+            QVERIFY(change.message().endsWith(QStringLiteral("The clock is not changed.")));
+            QCOMPARE(install.read(QStringLiteral("icselect.dat")), kSelection);
+            QCOMPARE(install.read(QStringLiteral("icselectend.dat")), kSelection);
+        }
+        if (fifo)
+            QVERIFY(!fifo->fired());
+        QCOMPARE(install.read(QStringLiteral("victim")), QByteArray("kept"));
+        // The name cleared (by the user), the lock is this user's again.
+        if (atName == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(lock));
+        else
+            QVERIFY(QFile::remove(lock));
+        fifo.reset();
+        StateChange change;
+        change.addTree(me.tree, me.file);
+        QVERIFY2(change.commit(), qPrintable(change.message()));
+        QCOMPARE(keyOnDisk(install.path(QStringLiteral("icselect.dat")), 0, "clock number"), QStringLiteral("8"));
+        struct stat st;
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(st.st_uid, ::geteuid());
+    }
+
+    // A lock file other users may open (as an older program left it) is
+    // made anew, of this user alone: a hold another opener of the old one
+    // keeps holds nothing of the new, and the change saves.
+    void aLockFileOthersMayOpenIsMadeAnew()
+    {
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        const QByteArray name = QFile::encodeName(StateFilesLock::path());
+        const int held = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(held >= 0);
+        QCOMPARE(::fchmod(held, 0644), 0);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        Held me(sharedfiles::selection());
+        writeKey(me.chip(0), QStringLiteral("clock number"), QStringLiteral("8"));
+        StateChange change;
+        change.addTree(me.tree, me.file);
+        QVERIFY2(change.commit(), qPrintable(change.message()));
+        struct stat st;
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        ::close(held);
+    }
+
+    // Another local user who may read the installation folder and its
+    // files (here: one who opened the folder) holds whatever he can: the
+    // folder itself, every file he can open there. None of it is a lock of
+    // this user's programs: a change saves at once, and both programs start
+    // (their locks taken). (Only root can run a process as another user.)
+    void anotherUserHoldsNothingOfTheInstallationsLocks()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can run a process as another user here; the locks' files are this user's alone "
+                  "(mode 0600, checked by aLockFileNotThisUsersRefusesEveryChange)");
+        TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        // The programs' lock files as a run of them leaves them.
+        {
+            StateChange made;
+            Held first(sharedfiles::selection());
+            made.addTree(first.tree, first.file);
+            QVERIFY(made.commit());
+            for (const QString& lockName : {QStringLiteral(".emudesk.lock"), QStringLiteral(".rigdesk.lock")}) {
+                FolderLock run;
+                QCOMPARE(run.take(install.home(), lockName), FolderLock::Claim::Taken);
+            }
+        }
+        const QByteArray home = QFile::encodeName(install.home());
+        QCOMPARE(::chmod(home.constData(), 0755), 0);
+        const auto restore = qScopeGuard([&home] { ::chmod(home.constData(), 0700); });
+        const int folder = ::open(home.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            ::close(ready[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            // What he holds: the folder, and every name he can open.
+            QByteArray held;
+            if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+                held += "folder ";
+            for (const char* file : {".korvan-state.lock", ".emudesk.lock", ".rigdesk.lock", "icselect.dat"}) {
+                const int fd = ::openat(folder, file, O_RDONLY | O_CLOEXEC);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    held += QByteArray(file) + ' ';
+            }
+            held += '\n';
+            if (::write(ready[1], held.constData(), size_t(held.size())) != held.size())
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        ::close(folder);
+        char said[256] = {};
+        const ssize_t n = ::read(ready[0], said, sizeof said - 1);
+        ::close(ready[0]);
+        const auto end = qScopeGuard([other] { ::kill(other, SIGKILL), ::waitpid(other, nullptr, 0); });
+        QVERIFY(n > 0);
+        // He holds the folder and the one state file he could read, no lock.
+        QCOMPARE(QByteArray(said), QByteArray("folder icselect.dat \n"));
+
+        Held me(sharedfiles::selection());
+        writeKey(me.chip(0), QStringLiteral("clock number"), QStringLiteral("9"));
+        StateChange change;
+        change.addTree(me.tree, me.file);
+        QVERIFY2(change.commit(), qPrintable(change.message()));
+        QCOMPARE(keyOnDisk(install.path(QStringLiteral("icselect.dat")), 0, "clock number"), QStringLiteral("9"));
+        for (const QString& lockName : {QStringLiteral(".emudesk.lock"), QStringLiteral(".rigdesk.lock")}) {
+            FolderLock start;
+            QCOMPARE(start.take(install.home(), lockName), FolderLock::Claim::Taken);
+            QCOMPARE(start.fileProblem(), QString());
+        }
     }
 
     // A path inside the installation folder is written in the installation's

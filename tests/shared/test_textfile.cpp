@@ -477,6 +477,83 @@ private slots:
             QStringList({QStringLiteral("from.dat"), QStringLiteral("kf02.rom")}));
     }
 
+    // The state files the programs share are written by their change alone:
+    // every other writer of the file layer (a save, lines, a copy, a tree's
+    // save, a save a piece at a time, files saved together, a scratch file
+    // put in place, a removal, a path the user chose, one that leads there
+    // through a link, the name in another case) is refused with the door's
+    // reason, and the file keeps its bytes. The same names in another folder
+    // are files like any other.
+    void aSharedStateFileIsWrittenOnlyByItsChange_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"icselect.dat", "icselectend.dat", "opticselect.dat", "systemstatus.dat", "ICSelect.DAT"})
+            for (const char* w : {"saveFileAtomic", "writeTextLines", "copyFileOverwrite", "Tree::save", "SaveFile",
+                     "saveFilesTogether", "ScratchFile", "removeFile", "chosen path", "chosen link"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 of %2").arg(QLatin1String(w), QLatin1String(name))))
+                    << QString::fromLatin1(w) << QString::fromLatin1(name);
+    }
+    void aSharedStateFileIsWrittenOnlyByItsChange()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, name);
+        test::TestInstall install(false);
+        const QByteArray kept("ROOT\r\n\tA\r\n");
+        install.write(name, kept);
+        const QString path = install.path(name);
+        const QString from = install.path(QStringLiteral("from.dat"));
+        QVERIFY(saveFileAtomic(from, "copy\r\n"));
+        const auto write = [&](const QString& at, QString& error) {
+            if (writer == QLatin1String("saveFileAtomic"))
+                return saveFileAtomic(at, "new\r\n", &error);
+            if (writer == QLatin1String("writeTextLines"))
+                return writeTextLines(at, {QStringLiteral("new")}, &error);
+            if (writer == QLatin1String("copyFileOverwrite"))
+                return copyFileOverwrite(from, at, &error);
+            if (writer == QLatin1String("Tree::save")) {
+                Tree tree;
+                tree.addTop(QStringLiteral("new"));
+                return tree.save(at, &error);
+            }
+            if (writer == QLatin1String("SaveFile")) {
+                SaveFile f(at);
+                return f.create(&error) && f.write("new\r\n") == 5 && f.commit(&error);
+            }
+            if (writer == QLatin1String("saveFilesTogether"))
+                return saveFilesTogether({{from, "other\r\n"}, {at, "new\r\n"}}, &error);
+            if (writer == QLatin1String("ScratchFile")) {
+                ScratchFile f(at);
+                return f.create(&error) && f.placeNew(&error);
+            }
+            if (writer == QLatin1String("removeFile"))
+                return removeFile(at, &error);
+            ScriptedPrompter prompter;
+            QString chosen = at;
+            if (writer == QLatin1String("chosen link")) {
+                chosen = install.outsideFolder() + QStringLiteral("/link.dat");
+                KORVAN_EXPECT(QFile::link(at, chosen));
+            }
+            prompter.answerFile(chosen);
+            return saveFileAtomic(prompter.chooseSaveFile(QStringLiteral("Save As"), QString(), QString()), "new\r\n", &error);
+        };
+        QVERIFY(isSharedStateFile(path));
+        QString error;
+        QVERIFY(!write(path, error));
+        QVERIFY2(error.endsWith(QStringLiteral(": ") + kStateFileDoor), qPrintable(error));
+        QCOMPARE(install.read(name), kept);
+        QCOMPARE(install.read(QStringLiteral("from.dat")), QByteArray("copy\r\n"));
+        QCOMPARE(QDir(install.home()).entryList({QStringLiteral("*korvan-tmp*")}, QDir::Files | QDir::Hidden), QStringList());
+        // Elsewhere the name is no shared state file.
+        const QString elsewhere = install.outsideFolder() + QLatin1Char('/') + name;
+        QVERIFY(saveFileAtomic(elsewhere, kept));
+        QVERIFY(!isSharedStateFile(elsewhere));
+        if (writer == QLatin1String("ScratchFile"))
+            QVERIFY(QFile::remove(elsewhere)); // a scratch file takes only a name where no file is
+        if (writer != QLatin1String("chosen link"))
+            QVERIFY2(write(elsewhere, error), qPrintable(error));
+    }
+
     // A link put at the name after the save looked (while it writes) is
     // replaced by the saved file: nothing is written where it points.
     void aLinkMadeWhileSavingIsReplacedNotFollowed()
@@ -799,44 +876,53 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
     }
 
-    // A folder is held by one claim at a time, another process's or this
-    // one's, until its holder lets it go; a folder that is not there cannot
-    // be told about.
+    // A program's lock on a folder is held by one claim at a time, another
+    // process's or this one's, until its holder lets it go; a folder that is
+    // not there cannot be told about. Its files are this user's alone.
     void aFolderIsHeldByOneClaim()
     {
         QTemporaryDir dir;
+        const QString name = QStringLiteral(".rigdesk.lock");
         std::optional<FolderLock> first;
         first.emplace();
-        QCOMPARE(first->take(dir.path()), FolderLock::Claim::Taken);
-        QCOMPARE(first->take(dir.path()), FolderLock::Claim::Taken);
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
         FolderLock second;
-        QCOMPARE(second.take(dir.path()), FolderLock::Claim::HeldElsewhere);
+        QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::HeldElsewhere);
         // Another process.
         const pid_t child = ::fork();
         if (child == 0) {
             FolderLock other;
-            ::_exit(other.take(dir.path()) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
+            ::_exit(other.take(dir.path(), name) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Both lock files: of this user, and no other user's to open.
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        const QStringList own = QDir(privateLockFolder()).entryList({QStringLiteral("*") + name}, QDir::Files | QDir::Hidden);
+        QVERIFY2(!own.isEmpty(), qPrintable(privateLockFolder()));
+        QCOMPARE(QFileInfo(privateLockFolder()).permissions() & 0x0077, QFileDevice::Permissions());
         first.reset();
-        QCOMPARE(second.take(dir.path()), FolderLock::Claim::Taken);
+        QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::Taken);
         FolderLock missing;
-        QCOMPARE(missing.take(dir.filePath(QStringLiteral("none"))), FolderLock::Claim::CannotTell);
+        QCOMPARE(missing.take(dir.filePath(QStringLiteral("none")), name), FolderLock::Claim::CannotTell);
     }
 
     // A program's lock in a folder (the IDE's in its installation folder):
     // one holder at a time, in this process or another, until it lets go;
-    // apart from the lock on the folder itself (the programmer's). Where the
-    // lock file cannot be made (a read-only folder) or what is at its name
-    // is no regular file (a link, a dangling link, a folder, a named pipe,
-    // each left as it is), the claim is still taken, by the folder's name,
-    // and says why its file is not there: a second claim, also through
-    // another path to the folder, is still refused.
+    // apart from another program's lock on the same folder. Where the lock
+    // file cannot be made (a read-only folder) or what is at its name is no
+    // lock file of this user (a link, a dangling link, a folder, a named
+    // pipe, another user's file, each left as it is), the claim is still
+    // taken, by the user's private lock, and says why its file is not
+    // there: a second claim, also through another path to the folder, is
+    // still refused.
     void aProgramsLockInAFolder_data()
     {
-        QTest::addColumn<QString>("atName");   // "", "link", "dangling", "folder", "fifo", "read-only"
+        QTest::addColumn<QString>("atName");   // "", "link", "dangling", "folder", "fifo", "read-only", "other user"
         QTest::addColumn<QString>("problem");  // what fileProblem() ends with; empty: none
         QTest::newRow("nothing there yet") << "" << "";
         QTest::newRow("a link") << "link" << "a symbolic link, which a lock is never taken through";
@@ -844,11 +930,17 @@ private slots:
         QTest::newRow("a folder") << "folder" << "a folder, not a file";
         QTest::newRow("a named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
         QTest::newRow("a read-only folder") << "read-only" << "Permission denied";
+        QTest::newRow("another user's file")
+            << "other user"
+            << "it belongs to another user (uid 65534), whose programs could hold it: only this user's lock is taken "
+               "(remove the file, and it is made anew)";
     }
     void aProgramsLockInAFolder()
     {
         QFETCH(QString, atName);
         QFETCH(QString, problem);
+        if (atName == QLatin1String("other user") && ::geteuid() != 0)
+            QSKIP("a file of another user can only be made by root");
         QTemporaryDir dir;
         const QString name = QStringLiteral(".emudesk.lock");
         const QString path = dir.filePath(name);
@@ -863,6 +955,9 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else if (atName == QLatin1String("fifo"))
             fifo = std::make_unique<test::FifoInPlace>(path);
+        else if (atName == QLatin1String("other user"))
+            QVERIFY(saveFileAtomic(path, QByteArray()) && ::chmod(QFile::encodeName(path).constData(), 0666) == 0
+                && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
         const QByteArray folderName = QFile::encodeName(dir.path());
         if (atName == QLatin1String("read-only"))
             QCOMPARE(::chmod(folderName.constData(), 0555), 0);
@@ -893,9 +988,11 @@ private slots:
         QVERIFY(QFile::link(dir.path(), viaLink));
         FolderLock third;
         QCOMPARE(third.take(viaLink, name), FolderLock::Claim::HeldElsewhere);
-        // The folder's own lock is another one.
-        FolderLock folder;
-        QCOMPARE(folder.take(dir.path()), FolderLock::Claim::Taken);
+        // Another program's lock is another one (where its file can be made).
+        if (atName != QLatin1String("read-only")) {
+            FolderLock programmer;
+            QCOMPARE(programmer.take(dir.path(), QStringLiteral(".rigdesk.lock")), FolderLock::Claim::Taken);
+        }
         const pid_t child = ::fork();
         if (child == 0) {
             FolderLock another;
@@ -909,67 +1006,40 @@ private slots:
         QCOMPARE(second.fileProblem().isEmpty(), problem.isEmpty());
     }
 
-    // The folder's name belongs to the user who runs the program. Any local
-    // user can take a name of the abstract namespace: one held by a process
-    // of another user, or by one that does not answer as a program of this
-    // user, is not taken for a program of this user that runs. The lock file
-    // then holds the folder as ever: the start goes on without a word, and a
-    // second one is still refused. Where no lock file can be made (a
-    // read-only folder) the folder cannot be held either way, and the claim
-    // says who holds its name; once that process is gone the name is this
-    // user's again.
-    void aNameHeldByAnotherUser_data()
+    // The user's private folder of locks is his alone: one made in its place
+    // by another user, or one other users may open, is no place for his
+    // locks (any lock in it could be held by another). The lock file in the
+    // installation folder then holds the folder as ever: the start goes on
+    // without a word, and a second one is still refused. Where no lock file
+    // can be made there either (a read-only folder), the claim cannot be
+    // taken, and says why of both.
+    void aPrivateFolderNotThisUsersAlone_data()
     {
-        QTest::addColumn<bool>("otherUser");   // else a holder of this user that does not listen
-        QTest::newRow("a process of another user") << true;
-        QTest::newRow("a process that does not answer") << false;
+        QTest::addColumn<bool>("otherUser");   // else this user's, open to others
+        QTest::newRow("a folder of another user") << true;
+        QTest::newRow("a folder others may open") << false;
     }
-    void aNameHeldByAnotherUser()
+    void aPrivateFolderNotThisUsersAlone()
     {
         QFETCH(bool, otherUser);
         if (otherUser && ::geteuid() != 0)
-            QSKIP("only root can hold a name as another user here (the other row holds it without answering)");
+            QSKIP("only root can make a folder of another user here (the other row makes one others may open)");
         test::TestInstall install(false);
         const QString home = QFileInfo(install.home()).absoluteFilePath();
         const QString lockName = QStringLiteral(".emudesk.lock");
-        // The name this user's programs hold the folder by.
-        struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(home).constData(), &st), 0);
-        const QByteArray name = "korvan-ice-lock/" + QByteArray::number(quint64(::geteuid())) + '/'
-            + QFile::encodeName(lockName) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
-            + QByteArray::number(quint64(st.st_ino));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
-        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            ::close(ready[0]);
-            if (otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(2);
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0
-                || (otherUser && ::listen(fd, 4) != 0))
-                ::_exit(3);
-            if (::write(ready[1], "x", 1) != 1)
-                ::_exit(4);
-            for (;;)
-                ::pause();   // holds the name until it is killed
-        }
-        ::close(ready[1]);
-        char held = 0;
-        const ssize_t told = ::read(ready[0], &held, 1);
-        ::close(ready[0]);
-        bool ended = false;
-        const auto endHolder = [holder, &ended] {
-            if (!ended)
-                ::kill(holder, SIGKILL), ::waitpid(holder, nullptr, 0);
-            ended = true;
-        };
-        const auto end = qScopeGuard(endHolder);
-        QCOMPARE(told, ssize_t(1));
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QVERIFY(!runtime.isEmpty());
+        const QString locks = runtime + QStringLiteral("/korvan-ice-locks");
+        QDir(locks).removeRecursively();
+        QVERIFY(QDir().mkdir(locks));
+        const QByteArray lockFolder = QFile::encodeName(locks);
+        QCOMPARE(::chmod(lockFolder.constData(), otherUser ? 0700 : 0777), 0);
+        if (otherUser)
+            QCOMPARE(::chown(lockFolder.constData(), 65534, 65534), 0);
+        const auto mine = qScopeGuard([&locks] { QDir(locks).removeRecursively(); });
+        QString why;
+        QCOMPARE(privateLockFolder(&why), QString());
+        QVERIFY2(why.startsWith(locks + QStringLiteral(": not a private folder of this user")), qPrintable(why));
 
         // The start goes on: nothing runs, nothing is told.
         ScriptedPrompter prompter;
@@ -984,6 +1054,8 @@ private slots:
         FolderLock second;
         QCOMPARE(second.take(home, lockName), FolderLock::Claim::HeldElsewhere);
         first.reset();
+        // Nothing was made in the folder another may open.
+        QCOMPARE(QDir(locks).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 
         // Without a lock file the folder cannot be held either way.
         QVERIFY(QFile::remove(home + QLatin1Char('/') + lockName));
@@ -993,17 +1065,9 @@ private slots:
         const test::AsOrdinaryUser ordinary;
         FolderLock readOnly;
         QCOMPARE(readOnly.take(home, lockName), FolderLock::Claim::CannotTell);
-        const QString who = otherUser ? QStringLiteral("held by a process of another user (uid 65534)")
-                                      : QStringLiteral("held by a process that does not answer as a program of this user");
-        QVERIFY2(readOnly.why().contains(who), qPrintable(readOnly.why()));
-
-        // The holder gone, the name is this user's: it holds the folder alone.
-        endHolder();
-        FolderLock alone;
-        QCOMPARE(alone.take(home, lockName), FolderLock::Claim::Taken);
-        QVERIFY(alone.fileProblem().endsWith(QStringLiteral("Permission denied")));
-        FolderLock again;
-        QCOMPARE(again.take(home, lockName), FolderLock::Claim::HeldElsewhere);
+        QVERIFY2(readOnly.why().contains(QStringLiteral("Permission denied"))
+                && readOnly.why().contains(locks + QStringLiteral(": not a private folder of this user")),
+            qPrintable(readOnly.why()));
     }
 
     // A folder that is not there cannot be locked either way: why says so.

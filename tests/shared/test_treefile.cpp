@@ -1,4 +1,5 @@
 #include "shared/selectiontree.h"
+#include "shared/statefiles.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -14,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace korvan;
 
@@ -51,6 +56,12 @@ const QByteArray kOptions =
     "\t\t\t\tchoice c\r\n"
     "\t\t\t\tchoice d\r\n";
 } // namespace
+
+// The selection tree with ky, not kx, selected in group B.
+QByteArray kySelected()
+{
+    return QByteArray(kSelection).replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+}
 
 class TreeFileTest : public QObject {
     Q_OBJECT
@@ -325,6 +336,100 @@ private slots:
         QVERIFY(!findSelectedChip(empty, nullptr).valid());
     }
 
+    // Each key the programs read as a number holds its bounds, both ends
+    // and one past each (a negative number among them), and "motherrom"
+    // four hex digits, no fewer and no more: a value past a bound is
+    // refused, naming the chip, the key and the value, before anything is
+    // built from the chip. Blanks around a number are taken.
+    void eachNumberKeyHoldsItsBounds_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("taken");
+        struct Bound {
+            const char* key;
+            int min;
+            int max;
+        };
+        const Bound bounds[] = {{"confirmid", 0, 93}, {"bodytype", 0, 99}, {"lcdexe", 0, 99}, {"instruction", 0, 99},
+            {"otpexeload", 0, 99}, {"clock source", 0, 1}, {"clock number", 0, 511}, {"lowclock number", 0, 511},
+            {"otplock", 0, 1}, {"otpburn", 0, 7}, {"option in c", 0, 1}, {"function number", 1, 3}};
+        for (const Bound& b : bounds) {
+            const auto row = [&b](int value, bool taken) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(b.key)).arg(value)))
+                    << QString::fromLatin1(b.key) << QString::number(value) << taken;
+            };
+            row(b.min - 1, false);
+            row(b.min, true);
+            row(b.max, true);
+            row(b.max + 1, false);
+            if (b.min - 1 != -1)
+                row(-1, false);
+            QTest::newRow(qPrintable(QStringLiteral("%1 with blanks").arg(QLatin1String(b.key))))
+                << QString::fromLatin1(b.key) << QStringLiteral(" %1 ").arg(b.max) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 not a number").arg(QLatin1String(b.key))))
+                << QString::fromLatin1(b.key) << QStringLiteral("1x") << false;
+        }
+        for (const char* address : {"0000", "FFFF", "0aB9"})
+            QTest::newRow(qPrintable(QStringLiteral("motherrom %1").arg(QLatin1String(address))))
+                << "motherrom" << address << true;
+        for (const char* address : {"FFF", "0", "", "10000", "0FFFF", "GGGG", "-FFF"})
+            QTest::newRow(qPrintable(QStringLiteral("motherrom \"%1\"").arg(QLatin1String(address))))
+                << "motherrom" << address << false;
+    }
+    void eachNumberKeyHoldsItsBounds()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, taken);
+        Tree tree;
+        TreeNode* chip = tree.addTop(QStringLiteral("r"))->addChild(QStringLiteral("g"))->addChild(QStringLiteral("kf02"));
+        writeKey(chip, QStringLiteral("select"), QStringLiteral("true"));
+        writeKey(chip, key, value);
+        const QString fault = chipKeysFault(chip, QStringLiteral("/x/icselect.dat"));
+        if (taken) {
+            QCOMPARE(fault, QString());
+            return;
+        }
+        QVERIFY2(fault.contains(QStringLiteral("the chip kf02: key \"%1\" holds \"%2\", which is not ").arg(key, value)),
+            qPrintable(fault));
+    }
+
+    // The option tree goes with the selection tree only when it holds as
+    // many series and, in each, as many chips: options are taken by place,
+    // so an option tree one chip short in its last series (or its first)
+    // would give that series' last chips their neighbours' options. Such a
+    // tree is named with the series and both counts.
+    void anOptionTreeShortOfAChipIsNotTheSelectionsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("told");   // empty: they go together
+        const QByteArray frame = "options\r\n\tGROUP A\r\n\t\tka\r\n\t\tkx\r\n\tGROUP B\r\n\t\tkx\r\n\t\tky\r\n";
+        QTest::newRow("the same frame") << frame << QString();
+        QTest::newRow("the last series one chip short")
+            << QByteArray(frame).replace("\t\tky\r\n", "") << "its series 2 (\"GROUP B\") holds 1 chips";
+        QTest::newRow("the first series one chip short")
+            << QByteArray(frame).replace("\t\tka\r\n", "") << "its series 1 (\"GROUP A\") holds 1 chips";
+        QTest::newRow("the last series one chip more")
+            << QByteArray(frame).append("\t\tkz\r\n") << "its series 2 (\"GROUP B\") holds 3 chips";
+        QTest::newRow("a series short") << QByteArray(frame).left(frame.indexOf("\tGROUP B")) << "it holds 1 series";
+    }
+    void anOptionTreeShortOfAChipIsNotTheSelectionsOwn()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(QString, told);
+        Tree sel;
+        Tree opt;
+        QVERIFY(sel.fromBytes(kSelection));
+        QVERIFY(opt.fromBytes(options));
+        const QString why = optionTreeDisagrees(opt, sel, QStringLiteral("/x/icselect.dat"));
+        if (told.isEmpty())
+            QCOMPARE(why, QString());
+        else
+            QVERIFY2(why.startsWith(told) && why.endsWith(QStringLiteral(": it is not the option tree of its selection tree")),
+                qPrintable(why));
+    }
+
     // A selection tree that selects no chip is told for what is wrong with
     // it: no chip at all (it is no selection tree), or none reading "true".
     void noChipIsToldWithWhatIsWrong_data()
@@ -364,8 +469,7 @@ private slots:
         QTest::addColumn<QByteArray>("copy");   // "-": no copy
         QTest::addColumn<QString>("told");      // "": nothing
         const QByteArray kx = kSelection;
-        QByteArray ky = kSelection;
-        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        const QByteArray ky = kySelected();
         QByteArray none = ky;
         none.replace("\t\tky\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tky\r\n\t\t\tselect\r\n\t\t\t\tfalse");
         QByteArray renamed = kx;
@@ -436,17 +540,55 @@ private slots:
     void aCopyThatCannotBeWrittenIsTold()
     {
         test::TestInstall install(false);
-        QByteArray ky = kSelection;
-        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        const QByteArray ky = kySelected();
         install.write(QStringLiteral("icselect.dat"), kSelection);
         install.write(QStringLiteral("other.dat"), ky);
         QVERIFY(QFile::link(install.path(QStringLiteral("other.dat")), install.path(QStringLiteral("icselectend.dat"))));
         ScriptedPrompter prompter;
         QCOMPARE(mendSelectionPair(prompter), SelectionPair::NotMended);
         QCOMPARE(prompter.texts(),
-            QStringList{install.path(QStringLiteral("icselectend.dat")) + QStringLiteral(": ") + kThroughLink});
+            QStringList{install.path(QStringLiteral("icselectend.dat")) + QStringLiteral(": ") + kThroughLink
+                + QStringLiteral("\n") + install.path(QStringLiteral("icselectend.dat"))
+                + QStringLiteral(" is left as it was: the next start mends it.")});
         QCOMPARE(install.read(QStringLiteral("other.dat")), ky);
         QVERIFY(QFileInfo(install.path(QStringLiteral("icselectend.dat"))).isSymLink());
+    }
+
+    // The pair is looked at under the installation's lock: while another
+    // program holds it (a selection of its own going on), the start leaves
+    // a pair it finds apart as it is for the next start, and says so, and
+    // one that agrees without a word; nothing is written without the lock.
+    // The next start with the lock mends it.
+    void aPairIsMendedOnlyUnderTheLock()
+    {
+        test::TestInstall install(false);
+        const QByteArray ky = kySelected();
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        install.write(QStringLiteral("icselectend.dat"), kSelection);
+        const int held = ::open(QFile::encodeName(StateFilesLock::path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        ScriptedPrompter agrees;
+        QCOMPARE(mendSelectionPair(agrees), SelectionPair::OneChip);
+        QCOMPARE(agrees.records.size(), 0);
+
+        install.write(QStringLiteral("icselectend.dat"), ky);
+        ScriptedPrompter prompter;
+        QCOMPARE(mendSelectionPair(prompter), SelectionPair::NotMended);
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.records.at(0).caption, kSelectionPairCaption);
+        const QString text = prompter.records.at(0).text;
+        QVERIFY2(text.startsWith(QStringLiteral("%1 selects the chip kx, but its copy %2 selected ky")
+                                     .arg(install.path(QStringLiteral("icselect.dat")),
+                                         install.path(QStringLiteral("icselectend.dat"))))
+                && text.contains(QStringLiteral("They are not mended now: %1: another program").arg(StateFilesLock::path()))
+                && text.endsWith(QStringLiteral("The next start mends them.\n")),
+            qPrintable(text));
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), ky);
+        ::close(held);
+        ScriptedPrompter next;
+        QCOMPARE(mendSelectionPair(next), SelectionPair::Mended);
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), kSelection);
     }
 
     void writeKeySetsEveryDuplicateAndAddsMissingKeys()

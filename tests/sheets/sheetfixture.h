@@ -116,8 +116,8 @@ inline void writeTrees(const korvan::test::TestInstall& install, const QList<QLi
         }
         ++g;
     }
-    QVERIFY(select.save(install.path(QStringLiteral("icselect.dat"))));
-    QVERIFY(options.save(install.path(QStringLiteral("opticselect.dat"))));
+    QVERIFY(korvan::test::saveStateTree(select, install.path(QStringLiteral("icselect.dat"))));
+    QVERIFY(korvan::test::saveStateTree(options, install.path(QStringLiteral("opticselect.dat"))));
 }
 
 // A word-line object text: line 0 empty, then one row per list of eight words.

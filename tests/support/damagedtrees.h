@@ -220,7 +220,9 @@ inline QByteArray treeFormBytes(TreeForm form, const QByteArray& good, const Tre
         KORVAN_EXPECT(QFile::link(outside, path));
         return nullptr;
     default:
-        KORVAN_EXPECT(saveFileAtomic(path, treeFormBytes(form, good, kind)));
+        // As an editor or another program leaves it (a state file the
+        // programs share is written by its change alone).
+        KORVAN_EXPECT(writeStateFile(path, treeFormBytes(form, good, kind)));
         return nullptr;
     }
 }

@@ -26,6 +26,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -493,7 +494,7 @@ QStringList moveProjectsOut(const TestInstall& install, int chipType)
         moved << m.second;
     }
     for (int i = 0; i < trees.size(); ++i)
-        if (!edited.at(std::size_t(i))->save(trees.at(i)))
+        if (!saveStateTree(*edited.at(std::size_t(i)), trees.at(i)))
             return {};
     return moved;
 }
@@ -587,10 +588,47 @@ bool selectChipOfType(const QString& home, int chipType)
     return found && saveChipSelection(home, tree);
 }
 
+bool writeStateFile(const QString& path, const QByteArray& bytes)
+{
+    const QString temp = path + QStringLiteral(".fixture-new");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    f.close();
+    return ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool saveStateTree(const korvan::Tree& tree, const QString& path)
+{
+    return writeStateFile(path, tree.toBytes());
+}
+
+bool heldByFlock(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file by its
+    // device (major and minor in hex) and inode.
+    const QByteArray file = QByteArrayLiteral("%1:%2:%3")
+                                .replace("%1", QByteArray::number(::major(st.st_dev), 16).rightJustified(2, '0'))
+                                .replace("%2", QByteArray::number(::minor(st.st_dev), 16).rightJustified(2, '0'))
+                                .replace("%3", QByteArray::number(quint64(st.st_ino)));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields.at(1) == "FLOCK" && fields.at(5) == file)
+            return true;
+    }
+    return false;
+}
+
 bool saveChipSelection(const QString& home, const korvan::Tree& tree)
 {
-    const QString file = home + QStringLiteral("/icselect.dat");
-    return tree.save(file) && korvan::copyFileOverwrite(file, home + QStringLiteral("/icselectend.dat"));
+    return saveStateTree(tree, home + QStringLiteral("/icselect.dat"))
+        && saveStateTree(tree, home + QStringLiteral("/icselectend.dat"));
 }
 
 bool inShard(int row)

@@ -190,6 +190,18 @@ void removeDeadRunFolders(const QString& base);
 // the installation folder home: its flag "true", every other chip's "false",
 // in "icselect.dat" and its copy "icselectend.dat" (as rigdesk leaves them).
 bool selectChipOfType(const QString& home, int chipType);
+// A shared state file ("icselect.dat", "opticselect.dat", ...) written as
+// another program or the user's editor writes it, whole and renamed over
+// the name: the programs' file layer writes those files only through their
+// change (statefiles.h), which a fixture that lays out an installation, or
+// plays the other program, does not go through. True when written.
+bool writeStateFile(const QString& path, const QByteArray& bytes);
+bool saveStateTree(const korvan::Tree& tree, const QString& path);
+
+// Whether a process holds a lock (flock) on the file at path, as the
+// system's table of locks lists them: a look that takes nothing itself.
+bool heldByFlock(const QString& path);
+
 // A chip selection saved as rigdesk saves one: the tree as "icselect.dat"
 // of the installation folder home, then copied to "icselectend.dat". The
 // IDE takes its chip from the first and watches the copy (once a second):

@@ -248,7 +248,7 @@ void prepare(const QString& kind, const TestInstall& inst)
     korvan::Tree status;
     KORVAN_EXPECT(status.load(inst.path(QStringLiteral("systemstatus.dat"))));
     status.first()->child(korvan::StatusFile::IceOpen)->firstChild()->setText(QStringLiteral("1"));
-    KORVAN_EXPECT(status.save(inst.path(QStringLiteral("systemstatus.dat"))));
+    KORVAN_EXPECT(korvan::test::saveStateTree(status, inst.path(QStringLiteral("systemstatus.dat"))));
 }
 
 // The bytes of the state files, the installation's own folder in them (a
@@ -551,11 +551,13 @@ private slots:
     }
 
     // A read-only installation folder without the IDE's lock file: the IDE
-    // started by hand cannot make the file, and holds the folder by its
-    // name. A second start, also where the programs cannot use their
-    // message bus, is refused while the first runs; nothing is made in the
-    // folder; a start after the first ended is told once that its lock file
-    // could not be made, and runs.
+    // started by hand cannot make the file, and holds the folder by its lock
+    // in the user's private folder. A second start, also where the programs
+    // cannot use their message bus, is refused while the first runs;
+    // nothing is made in the folder; a start after the first ended is told
+    // once that its lock file could not be made, and runs. The test waits
+    // for the first to hold its lock (the system's table of locks), never
+    // for a step before the hold.
     void anIdeOnAReadOnlyFolderIsStillOne()
     {
         TestInstall inst;
@@ -569,17 +571,13 @@ private slots:
             ::chmod(home.constData(), 0755);
             ::chmod(bus.constData(), 0700);
         });
-        // The folder's name lock as the system lists the names held.
+        // The IDE's private lock on the folder, as the system lists the
+        // locks held.
         struct stat st;
         QCOMPARE(::stat(home.constData(), &st), 0);
-        const QByteArray name = "@korvan-ice-lock/" + QByteArray::number(quint64(::geteuid())) + '/'
-            + QFile::encodeName(emudesk::kIdeLockName) + '/' + QByteArray::number(quint64(st.st_dev)) + ':'
-            + QByteArray::number(quint64(st.st_ino));
-        const auto nameHeld = [&name] {
-            QByteArray table;
-            return korvan::readFileHead(QStringLiteral("/proc/net/unix"), 1 << 22, table)
-                && table.contains(' ' + name + '\n');
-        };
+        const QString privateLock = korvan::privateLockFolder()
+            + QStringLiteral("/%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)) + emudesk::kIdeLockName;
+        const auto held = [&privateLock] { return korvan::test::heldByFlock(privateLock); };
 
         // The first, by hand, as a user who may not write the folder. Its
         // boxes wait for a user here: it holds the folder from before them.
@@ -592,7 +590,7 @@ private slots:
             first.kill();
             first.waitForFinished();
         });
-        QVERIFY(korvan::test::waitUntil(nameHeld, 20000));
+        QVERIFY(korvan::test::waitUntil(held, 20000));
 
         const korvan::test::AsOrdinaryUser ordinary;
         ScriptedPrompter second;
@@ -609,16 +607,16 @@ private slots:
 
         first.kill();
         QVERIFY(first.waitForFinished());
-        QVERIFY(korvan::test::waitUntil([&] { return !nameHeld(); }));
+        QVERIFY(korvan::test::waitUntil([&] { return !held(); }));
         ScriptedPrompter third;
         korvan::FolderLock thirdClaim;
         QVERIFY(!emudesk::refuseSecondStart(third, thirdClaim));
         QCOMPARE(third.texts(),
             QStringList{QStringLiteral("The ICE window could not make its lock on the installation folder:\n %1: "
-                                       "Permission denied.\n It holds the folder by its name instead: a second start "
-                                       "on this folder is still refused while it runs.\n")
-                            .arg(lock)});
-        QVERIFY(nameHeld());
+                                       "Permission denied.\n It holds the folder by its lock in %2 instead: a second "
+                                       "start on this folder is still refused while it runs.\n")
+                            .arg(lock, korvan::privateLockFolder())});
+        QVERIFY(held());
         ScriptedPrompter fourth;
         korvan::FolderLock fourthClaim;
         QVERIFY(emudesk::refuseSecondStart(fourth, fourthClaim));

@@ -119,7 +119,6 @@ QString projectFolder(const asm4::AssemblerChipKeys& keys)
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
 {
     (void)setExistingKey(ctx.state.selectedchipnode, name, value); // a key the chip lacks is not made up
-    (void)saveSelectTree(ctx.state, ctx.prompter); // a failed save is told in the prompter
 }
 
 QString outputIn(const asm4::AssemblerChipKeys& keys, const QString& extension)
@@ -156,6 +155,11 @@ void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys
         loadOption(ctx, s.templistbox);
         break;
     }
+    // The keys the assembly recorded (its object, its option file), saved
+    // as one change: a refusal is told once for the assembly.
+    s.assemblykeysrefused = s.selectedchipnode && s.selectedchipnode->setBelow()
+        && !saveSelectTree(s, ctx.prompter, // a failed save is told in the prompter
+            QStringLiteral("The assembly's object and option files are written, but the chip's keys do not name them."));
 }
 
 void missingFile(AssemblerContext& ctx, const QString& path)

@@ -45,7 +45,8 @@ void setDownloadCommands(AssemblerContext& ctx, bool on);
 asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx);
 // The project folder ("filepath") as an absolute local path.
 QString projectFolder(const asm4::AssemblerChipKeys& keys);
-// Sets a key of the selected chip and saves the selection tree.
+// Sets a key of the selected chip; writeProgramOptionFile, the back end's
+// last step, saves the keys set as one change.
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value);
 // The program's output of the given extension (".obj", ".list") named after
 // the program file "fileload" (korvan::outputFileName): its local path in
@@ -58,7 +59,8 @@ QString outputKey(const asm4::AssemblerChipKeys& keys, const QString& extension)
 // and the selected chip's options. Its lines go to templistbox; once the
 // file is written it is recorded in "confirmletteroption" and its text
 // loaded. A template that cannot be read or a file that cannot be written is
-// reported, and the option file is left as it was.
+// reported, and the option file is left as it was. Then the keys the
+// assembly recorded are saved, as one change (a refusal told once).
 void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, asm4::CodeOptionTable table);
 // The program's object file: the assembled object (builtPath) copied over
 // objPath, never through a link, and its text loaded. When it cannot be

@@ -446,7 +446,8 @@ void CModeUi::clanguagebuttonClick()
         (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj")); // a key the chip lacks is not made up
         (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt")); // a key the chip lacks is not made up
     }
-    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
+    (void)saveSelectTree(s, m_desk.prompter, // a failed save is told in the prompter
+        QStringLiteral("The chip's keys do not record the C language choice."));
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
     // Reset. Without a send (C mode off: nothing assembled) nothing would
     // clear the request again, so it is made only for a send.
@@ -796,7 +797,8 @@ void CModeUi::listfileoptionsClick(int index)
         return;
     s.optioninctext = QString::number(index);
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext); // a key the chip lacks is not made up
-    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
+    (void)saveSelectTree(s, m_desk.prompter, // a failed save is told in the prompter
+        QStringLiteral("The chip's keys do not record the C option."));
     (void)loadclisting(index, false); // a listing not loaded is told
 }
 

@@ -92,7 +92,8 @@ void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
         return;
     for (const auto& k : keys)
         korvan::writeKey(s.selectedchipnode, k.first, k.second);
-    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
+    (void)saveSelectTree(s, m_desk.prompter, // a failed save is told in the prompter
+        QStringLiteral("The C project is loaded, but the chip's keys do not name its files."));
 }
 
 void HexDownloadUi::enable(const QString& name, bool on)

@@ -21,7 +21,10 @@ void wireLcdGraph(Emudesk& desk)
     g.prompter = &desk.prompter;
     g.ram = &desk.lcdreader->lcdramimage();
     g.chipNode = [&desk] { return desk.state.selectedchipnode; };
-    g.saveSelection = [&desk] { (void)saveSelectTree(desk.state, desk.prompter); }; // a failed save is told in the prompter
+    g.saveSelection = [&desk] {
+        (void)saveSelectTree(desk.state, desk.prompter, // a failed save is told in the prompter
+            QStringLiteral("The chip's keys do not record the LCD graph's setting."));
+    };
     g.lcdexevalue = [&desk] { return desk.state.lcdexevalue; };
     g.chiptype = [&desk] { return desk.state.chiptype; };
     g.chipKeysRead = [&desk](int lcdexe, int confirmid, bool hasConfirmid) {

@@ -309,7 +309,11 @@ void RomFileUi::save(const RomTextJob& job)
     }
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, QStringLiteral("romname"), name);
-        (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
+        // After an assembly whose keys were refused (told), the key waits in
+        // the tree for the next save: one command, one box.
+        if (s.romafterassembly != 1 || !s.assemblykeysrefused)
+            (void)saveSelectTree(s, m_desk.prompter, // a failed save is told in the prompter
+                QStringLiteral("The ROM file is written, but the chip's keys do not name it."));
     }
 }
 

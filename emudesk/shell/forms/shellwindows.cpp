@@ -2,6 +2,7 @@
 
 #include "emudesk/debugwin/forms/debugwindows.h"
 #include "emudesk/shell/startup.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/forms/textedits.h"
@@ -84,6 +85,10 @@ Tpwatch::Tpwatch(EmudeskState& state, korvan::Prompter& prompter, QWidget* paren
     m_selectBinding = new korvan::TreeEditBinding(m_selecttree, m_state.selecttree, prompter,
         QStringLiteral("selecttreepopup"), korvan::TreeEditBinding::Captions::SelectTree);
     m_selectBinding->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };
+    // Over its own file the tree is saved as a change of the shared file.
+    m_selectBinding->saveTo = [this](const korvan::ChosenPath& path) {
+        (void)saveSelectTreeAs(m_state, m_prompter, path); // a failure is told
+    };
 }
 
 void Tpwatch::refreshTrees()

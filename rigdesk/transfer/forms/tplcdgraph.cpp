@@ -40,7 +40,9 @@ void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter, 
     b.ram = &lcdramimage;
     b.facts = &state.maskbuilder.lcdfacts;
     b.chipNode = [&state] { return state.selectedchipnode; };
-    b.saveSelection = [&state] { (void)saveSelectionTree(state); /* a failed save is told once */ };
+    b.saveSelection = [&state] {
+        (void)saveSelectionTree(state, QStringLiteral("The chip's keys do not record the LCD graph's setting.")); // told
+    };
     b.chiptype = [&state] { return state.chipTypeValue(); };
     b.lcdexevalue = [&state] {
         return state.selectedchipnode ? korvan::keyValue(state.selectedchipnode, QStringLiteral("lcdexe")).toInt() : 0;

@@ -460,7 +460,7 @@ private slots:
         const QStringList changed = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("9")};
         for (int i = 0; i < names.size(); ++i)
             korvan::keyValueNode(chip, names.at(i))->setText(changed.at(i));
-        QVERIFY(file.save(selectTreePath()));
+        QVERIFY(korvan::test::saveStateTree(file, selectTreePath()));
 
         takeSelectionFileChanges(state);
         QCOMPARE(keysOf(state.selectedchipnode), there == QLatin1String("kf02") ? changed : before);

@@ -106,7 +106,7 @@ struct Timer {
     void writeStatusPort(const QString& port)
     {
         // rigdesk's save: the demo's status tree with key 3 as given.
-        QVERIFY(korvan::saveFileAtomic(inst.path(QStringLiteral("systemstatus.dat")),
+        QVERIFY(korvan::test::writeStateFile(inst.path(QStringLiteral("systemstatus.dat")),
             "systemstatus\r\n\ticeopen\r\n\t\t1\r\n\treserve1\r\n\t\t0\r\n\treserve2\r\n\t\t0\r\n\tcomport\r\n\t\t"
                 + port.toLatin1() + "\r\n\twidth\r\n\t\t600\r\n\ttop\r\n\t\t10\r\n\tleft\r\n\t\t10\r\n"));
     }
@@ -181,8 +181,8 @@ private slots:
         Timer t(started);
         if (started != 8) {
             QVERIFY(test::selectChip(t.inst, started));
-            QVERIFY(korvan::copyFileOverwrite(t.inst.path(QStringLiteral("icselect.dat")),
-                t.inst.path(QStringLiteral("icselectend.dat"))));
+            QVERIFY(korvan::test::writeStateFile(t.inst.path(QStringLiteral("icselectend.dat")),
+                t.inst.read(QStringLiteral("icselect.dat"))));
         }
         QVERIFY(t.state.selectedgroupindex >= 0);
         // While the started chip stays selected nothing happens.
@@ -254,7 +254,7 @@ private slots:
         korvan::Tree tree;
         QVERIFY(tree.load(t.inst.path(QStringLiteral("icselect.dat"))));
         setFlag(test::chipOfType(tree, 9), QStringLiteral("true"));
-        QVERIFY(tree.save(t.inst.path(QStringLiteral("icselectend.dat"))));
+        QVERIFY(korvan::test::saveStateTree(tree, t.inst.path(QStringLiteral("icselectend.dat"))));
         t.ticks(40);
         QCOMPARE(t.view.closes, 0);
         QCOMPARE(t.state.deselectclose, Byte(0));
@@ -348,9 +348,9 @@ private slots:
             QByteArray deep;
             for (int i = 0; i < 100; ++i)
                 deep += QByteArray(i, '\t') + "n\r\n";
-            QVERIFY(korvan::saveFileAtomic(end, deep));
+            QVERIFY(korvan::test::writeStateFile(end, deep));
         } else {
-            QVERIFY(korvan::saveFileAtomic(end, "KORVAN ICE\r\n\tKF SERIES\r\n\t\tkf01\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n"));
+            QVERIFY(korvan::test::writeStateFile(end, "KORVAN ICE\r\n\tKF SERIES\r\n\t\tkf01\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n"));
         }
         t.ticks(100);
         QCOMPARE(t.prompter.texts(), QStringList{end + what});
@@ -465,7 +465,7 @@ private slots:
         QByteArray deep;
         for (int i = 0; i < 100; ++i)
             deep += QByteArray(i, '\t') + "n\r\n";
-        QVERIFY(korvan::saveFileAtomic(t.inst.path(QStringLiteral("icselectend.dat")), deep));
+        QVERIFY(korvan::test::writeStateFile(t.inst.path(QStringLiteral("icselectend.dat")), deep));
         t.ticks(50);
         QCOMPARE(t.prompter.records.size(), 1);
         QCOMPARE(t.prompter.last()->caption, QStringLiteral("file not read"));

@@ -513,8 +513,8 @@ private slots:
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("touchprogramon")), QStringLiteral("true"));
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("function number")), QStringLiteral("1"));
         // Saved as a selection saves it: the tree and its copy name one chip.
-        QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
-        QVERIFY(selection.save(install.path(QStringLiteral("icselectend.dat"))));
+        QVERIFY(korvan::test::saveStateTree(selection, install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(selection, install.path(QStringLiteral("icselectend.dat"))));
         const QString chipFolder = korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
         QVERIFY(QDir().mkpath(chipFolder));
         // A mask option file: Intel HEX records, the touch-pad checksum's

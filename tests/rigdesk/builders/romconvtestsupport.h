@@ -61,7 +61,7 @@ public:
         ++selectionSaves;
         if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
             return false;
-        return selection.save(m_install.path(QStringLiteral("icselect.dat")));
+        return korvan::test::saveStateTree(selection, m_install.path(QStringLiteral("icselect.dat")));
     }
     // The option tree (the programmer's own saves it with the mask-option
     // file it gives: RomWindowsTest, MaskOptionTest).
@@ -70,7 +70,7 @@ public:
         ++optionSaves;
         if (!files.isEmpty() && !korvan::saveFilesTogether(files, nullptr))
             return false;
-        return options.save(m_install.path(QStringLiteral("opticselect.dat")));
+        return korvan::test::saveStateTree(options, m_install.path(QStringLiteral("opticselect.dat")));
     }
     void reselectKeepingLists() override { ++reselects; }
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override

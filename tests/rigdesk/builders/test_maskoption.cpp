@@ -940,7 +940,7 @@ private:
                 ++saves;
                 if (failSave)
                     return false;
-                return selection.save(selectionFile());
+                return korvan::test::saveStateTree(selection, selectionFile());
             };
         }
         QString selectionFile() const { return install.path(QStringLiteral("icselect.dat")); }

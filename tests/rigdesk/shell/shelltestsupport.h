@@ -64,8 +64,8 @@ inline bool selectChipInFile(const korvan::test::TestInstall& install, const QSt
             TreeNode* chip = root->child(g)->child(c);
             chip->firstChild()->firstChild()->setText(chip == wanted ? QStringLiteral("true") : QStringLiteral("false"));
         }
-    return tree.save(install.path(QStringLiteral("icselect.dat")))
-        && tree.save(install.path(QStringLiteral("icselectend.dat")));
+    return korvan::test::saveStateTree(tree, install.path(QStringLiteral("icselect.dat")))
+        && korvan::test::saveStateTree(tree, install.path(QStringLiteral("icselectend.dat")));
 }
 
 inline bool setKeyInFile(const korvan::test::TestInstall& install, const QString& name, int type, const QString& key,
@@ -78,7 +78,7 @@ inline bool setKeyInFile(const korvan::test::TestInstall& install, const QString
     if (!chip)
         return false;
     korvan::writeKey(chip, key, value);
-    return tree.save(install.path(QStringLiteral("icselect.dat")));
+    return korvan::test::saveStateTree(tree, install.path(QStringLiteral("icselect.dat")));
 }
 
 inline QString keyInFile(const korvan::test::TestInstall& install, const QString& file, const QString& name, int type,
@@ -96,7 +96,7 @@ inline void writeStatus(const korvan::test::TestInstall& install, const QStringL
     korvan::TreeNode* root = tree.addTop(QStringLiteral("systemstatus"));
     for (int i = 0; i < values.size(); ++i)
         root->addChild(QStringLiteral("key%1").arg(i))->addChild(values.at(i));
-    QVERIFY(tree.save(install.path(QStringLiteral("systemstatus.dat"))));
+    QVERIFY(korvan::test::saveStateTree(tree, install.path(QStringLiteral("systemstatus.dat"))));
 }
 
 inline QStringList statusValues(const korvan::test::TestInstall& install, const QString& file)

@@ -452,7 +452,7 @@ private slots:
             option->addChild(QStringLiteral("on"))->addChild(QStringLiteral("true"));
             option->addChild(QStringLiteral("off"));
         }
-        QVERIFY(options.save(install.path("opticselect.dat")));
+        QVERIFY(korvan::test::saveStateTree(options, install.path("opticselect.dat")));
         Selection s;
         s.choose(place.first, place.second);
         QCOMPARE(s.selection.optioncount, 70);

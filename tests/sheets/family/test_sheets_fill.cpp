@@ -319,7 +319,7 @@ private slots:
             korvan::Tree options;
             QVERIFY(options.load(f.install.path(QStringLiteral("opticselect.dat"))));
             options.first()->child(0)->removeChild(1);
-            QVERIFY(options.save(f.install.path(QStringLiteral("opticselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(options, f.install.path(QStringLiteral("opticselect.dat"))));
             f.code(objectText({eight("0001")}));
             ConfirmSheet sheet(kj01Member(), f.program);
             QVERIFY(sheet.openTables(nullptr));

@@ -187,7 +187,7 @@ private slots:
         Tree options;
         QVERIFY(options.load(install.path(QStringLiteral("opticselect.dat"))));
         korvan::markChoice(korvan::chipAt(options, 5, 1)->child(0), 1);
-        QVERIFY(options.save(install.path(QStringLiteral("opticselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(options, install.path(QStringLiteral("opticselect.dat"))));
         const QList<demogen::MaskFile> one = demogen::demoMaskFiles(false);
         QCOMPARE(one.size(), 1);
         QCOMPARE(one.first().chip, QStringLiteral("kf02"));

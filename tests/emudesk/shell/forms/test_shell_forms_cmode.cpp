@@ -926,9 +926,10 @@ private slots:
         QCOMPARE(d.captions(), QStringList(once + once));
     }
 
-    // The selection tree is told once as well: every choice in the options
-    // window saves it, the failure is told at the first.
-    void selectionTreeSaveFailureToldOnce()
+    // The selection tree is a shared state file: every choice in the options
+    // window saves the chip's key with it, and each choice that cannot be
+    // saved is told, in one box of its own (its key not recorded).
+    void selectionTreeSaveFailureToldEachTime()
     {
         CDesk d;
         d.start();
@@ -939,8 +940,11 @@ private slots:
         o->listfileoption(0)->click();
         o->listfileoption(1)->click();
         o->listfileoption(0)->click();
-        QCOMPARE(d.captions(), QStringList({QStringLiteral("file not saved")}));
-        QVERIFY2(d.prompter.last()->text.contains(select), qPrintable(d.prompter.last()->text));
+        QCOMPARE(d.captions(), QStringList(3, QStringLiteral("file not saved")));
+        for (const auto& told : std::as_const(d.prompter.records)) {
+            QVERIFY2(told.text.contains(select), qPrintable(told.text));
+            QVERIFY2(told.text.endsWith(QStringLiteral("The chip's keys do not record the C option.")), qPrintable(told.text));
+        }
     }
 
     // A module window's find, down and up, and its "copy".

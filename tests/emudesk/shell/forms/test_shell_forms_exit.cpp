@@ -97,7 +97,7 @@ struct Desk {
     void selectElsewhere(int type) const
     {
         QVERIFY(test::selectChip(inst, type));
-        QVERIFY(korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat"))));
+        QVERIFY(korvan::test::writeStateFile(inst.path(QStringLiteral("icselectend.dat")), inst.read(QStringLiteral("icselect.dat"))));
     }
     QStringList lines(const char* name) const { return korvan::splitLines(inst.read(QLatin1String(name))); }
     // The six values under window node i of "icwinposinc.dat".

@@ -137,7 +137,7 @@ private slots:
                 choices << int(random.bounded(option->child(i)->childCount()));
                 korvan::markChoice(option->child(i), choices.last());
             }
-            QVERIFY(options.save(inst.path(QStringLiteral("opticselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(options, inst.path(QStringLiteral("opticselect.dat"))));
         }
         const QString maskFile = korvan::localPath(keyOnDisk(inst, "emulatorpath") + keyOnDisk(inst, "mask"));
         const QByteArray demoMask = inst.read(QDir(inst.home()).relativeFilePath(maskFile));
@@ -157,7 +157,7 @@ private slots:
                 for (const auto& [key, value] : {std::pair{"otplock", "1"}, {"clock source", "1"}, {"clock number", "9"}})
                     if (TreeNode* node = korvan::keyValueNode(chip, QLatin1String(key)))
                         node->setText(QLatin1String(value));
-                QVERIFY(selection.save(inst.path(QStringLiteral("icselect.dat"))));
+                QVERIFY(korvan::test::saveStateTree(selection, inst.path(QStringLiteral("icselect.dat"))));
             };
             if (keysChangedWhileRunning && afterAssembly)
                 programmerChangesKeys();
@@ -259,7 +259,7 @@ private slots:
                 korvan::markChoice(option->child(i), choice);
             }
             QVERIFY(changed);
-            QVERIFY(options.save(inst.path(QStringLiteral("opticselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(options, inst.path(QStringLiteral("opticselect.dat"))));
         }
         const QString autorom = emudesk::autoromname(korvan::localPath(keyOnDisk(inst, "fileload")));
         QFile::remove(autorom);

@@ -27,6 +27,8 @@
 #include "shared/treefile.h"
 #include "support/recordinglauncher.h"
 #include "support/scriptedprompter.h"
+#include "shared/statefiles.h"
+#include "support/oddfiles.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
@@ -498,7 +500,7 @@ private slots:
             korvan::Tree options;
             QVERIFY(options.load(install.path(QStringLiteral("opticselect.dat"))));
             korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(0), becomes);
-            QVERIFY(options.save(install.path(QStringLiteral("opticselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(options, install.path(QStringLiteral("opticselect.dat"))));
         } else {
             korvan::Tree selection;
             QVERIFY(selection.load(install.path(QStringLiteral("icselect.dat"))));
@@ -507,7 +509,7 @@ private slots:
                                                          : "otplock";
             korvan::writeKey(korvan::chipAt(selection, place.first, place.second), QString::fromLatin1(key),
                 QString::number(becomes));
-            QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(selection, install.path(QStringLiteral("icselect.dat"))));
         }
         const QString was = korvan::splitLines(install.read(kKf02.mask)).value(line - 1);
         QCOMPARE(onDisk(install, kKf02, what).mask, what == Thing::ClockNumber ? 4 : 0);
@@ -527,6 +529,41 @@ private slots:
         QCOMPARE(mended.mask, becomes);
         Programmer again(install);
         QCOMPARE(again.toldAtStart, QStringList());
+    }
+
+    // A pair left apart, found by a start that cannot have the
+    // installation's lock (its lock file a named pipe): the start says the
+    // two are apart and left for the next start, naming the lock, and
+    // writes nothing; the next start with the lock mends them.
+    void aPairIsMendedAtTheStartOnlyUnderTheLock()
+    {
+        TestInstall install;
+        const auto place = rigtest::placeOf(install, kKf02.name, kKf02.type);
+        korvan::Tree options;
+        QVERIFY(options.load(install.path(QStringLiteral("opticselect.dat"))));
+        korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(0), 1);
+        QVERIFY(korvan::test::saveStateTree(options, install.path(QStringLiteral("opticselect.dat"))));
+        const QByteArray mask = install.read(kKf02.mask);
+        {
+            const korvan::test::FifoInPlace fifo(korvan::StateFilesLock::path());
+            Programmer p(install);
+            QStringList apart;
+            for (const QString& told : p.toldAtStart)
+                if (told.startsWith(rigdesk::kMaskPairCaption + QStringLiteral(": ")))
+                    apart << told;
+            QCOMPARE(apart.size(), 1);
+            QVERIFY2(apart.first().contains(QStringLiteral("They are not mended now: ") + korvan::StateFilesLock::path())
+                    && apart.first().contains(install.path(kKf02.mask)),
+                qPrintable(apart.first()));
+            QCOMPARE(install.read(kKf02.mask), mask);
+        }
+        QVERIFY(QFile::remove(korvan::StateFilesLock::path()));
+        {
+            Programmer p(install);
+            QVERIFY2(p.toldAtStart.size() == 1, qPrintable(p.toldAtStart.join(QStringLiteral(" | "))));
+            QVERIFY(p.toldAtStart.first().startsWith(rigdesk::kMaskPairCaption + QStringLiteral(": ")));
+        }
+        QCOMPARE(onDisk(install, kKf02, Thing::Option1).mask, 1);
     }
 };
 

@@ -95,7 +95,7 @@ private slots:
             korvan::Tree options;
             QVERIFY(options.load(optionFile));
             options.first()->removeChild(options.first()->childCount() - 1);
-            QVERIFY(options.save(optionFile));
+            QVERIFY(korvan::test::saveStateTree(options, optionFile));
         }
         QStringList release;
         QVERIFY(korvan::readTextLines(inst.path(QStringLiteral("KFX/KF02/kf02optioncad.txt")), release));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(series->childCount() > place.second + 1);
         while (series->childCount() > place.second + 1)
             series->removeChild(series->childCount() - 1);
-        QVERIFY(cut.save(selectionFile));
+        QVERIFY(korvan::test::saveStateTree(cut, selectionFile));
         const QList<QByteArray> before = filesOf(inst);
 
         Programmer rig;
@@ -223,8 +223,8 @@ private slots:
                 korvan::keyValueNode(chip, key)->addChild(QStringLiteral("8"));
             else
                 korvan::writeKey(chip, key, value);
-            QVERIFY(tree.save(selectionFile));
-            QVERIFY(tree.save(inst.path(QStringLiteral("icselectend.dat"))));
+            QVERIFY(korvan::test::saveStateTree(tree, selectionFile));
+            QVERIFY(korvan::test::saveStateTree(tree, inst.path(QStringLiteral("icselectend.dat"))));
         }
         const QList<QByteArray> before = filesOf(inst);
 

@@ -1270,7 +1270,7 @@ private slots:
         korvan::Tree options;
         QVERIFY(options.load(install.path("opticselect.dat")));
         korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(1), -1);
-        QVERIFY(options.save(install.path("opticselect.dat")));
+        QVERIFY(korvan::test::saveStateTree(options, install.path("opticselect.dat")));
         ScriptedPrompter prompter;
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);

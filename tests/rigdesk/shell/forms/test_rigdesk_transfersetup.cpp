@@ -443,7 +443,7 @@ private slots:
             QVERIFY(other.load(install.path(QStringLiteral("icselect.dat"))));
             korvan::writeKey(korvan::findSelectedChip(other).chipNode, QStringLiteral("fileload"),
                 QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp01\\other.asm"));
-            QVERIFY(other.save(install.path(QStringLiteral("icselect.dat"))));
+            QVERIFY(korvan::test::saveStateTree(other, install.path(QStringLiteral("icselect.dat"))));
         }
         const auto bytesOf = [](const QString& path) {
             QByteArray b;

@@ -287,7 +287,7 @@ private slots:
             for (int c = 0; c < root->child(g)->childCount(); ++c)
                 if (korvan::keyValue(root->child(g)->child(c), QStringLiteral("confirmid")) == QString::number(type))
                     korvan::writeKey(root->child(g)->child(c), key, QString());
-        QVERIFY(tree.save(p.install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(tree, p.install.path(QStringLiteral("icselect.dat"))));
         QVERIFY(p.start());
         p.app->show();
         QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")), QStringLiteral("XXXX"));

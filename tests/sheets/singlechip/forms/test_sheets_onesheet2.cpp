@@ -347,7 +347,7 @@ private slots:
         QVERIFY(selected.chipNode);
         korvan::writeKey(selected.chipNode, QStringLiteral("maskhiddenon"), QStringLiteral("true"));
         korvan::writeKey(selected.chipNode, QStringLiteral("hiddenfilename"), QStringLiteral("kc34add.txt"));
-        QVERIFY(tree.save(install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(tree, install.path(QStringLiteral("icselect.dat"))));
         QByteArray add = wordRow(0, eight(QStringLiteral("0000")));
         for (int i = 1; i <= 6; ++i)
             add += wordRow(8 * i, eight(QStringLiteral("0001")));

@@ -250,7 +250,7 @@ private slots:
         QVERIFY(fourth && fourth->childCount() == 3);
         fourth->child(0)->removeChildren();
         fourth->child(2)->addChild(QStringLiteral("true"));
-        QVERIFY(options.save(p.install.path(QStringLiteral("opticselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(options, p.install.path(QStringLiteral("opticselect.dat"))));
         const QString mask = p.install.path(QStringLiteral("IR/KI09/ki09mask.hex"));
         QFile f(mask);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -334,7 +334,7 @@ private slots:
                 if (korvan::keyValue(chip, QStringLiteral("confirmid")) == "33")
                     korvan::writeKey(chip, QStringLiteral("fileload"), QStringLiteral("d:\\elsewhere\\prog.asm"));
             }
-        QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(korvan::test::saveStateTree(selection, install.path(QStringLiteral("icselect.dat"))));
         // prog.obj in the filepath folder: one line of eight 0001 after line 0.
         install.write(QStringLiteral("SAMPLES/ka02/prog.obj"),
             "\r\n@0000  0001  0001  0001  0001  0001  0001  0001  0001\r\n");
