@@ -43,6 +43,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       file(REMOVE ${_korvan_rules})
       message(FATAL_ERROR "The plugin of the suite's rules does not compile:\n${_korvan_rules_error}")
     endif()
+    # A precompiled header made under an older plugin lacks what the new one
+    # reads beside it (PCH.includes), and nothing else tells the build to
+    # make it again: gone, it is made anew, and every compile that uses it
+    # is judged by the new rules.
+    file(GLOB _korvan_old_pchs ${CMAKE_BINARY_DIR}/CMakeFiles/korvan_pch_*.dir/cmake_pch.hxx.pch)
+    if(_korvan_old_pchs)
+      file(REMOVE ${_korvan_old_pchs})
+    endif()
   endif()
   get_filename_component(_korvan_rules_root ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
   get_filename_component(_korvan_rules_build ${CMAKE_BINARY_DIR} REALPATH)
