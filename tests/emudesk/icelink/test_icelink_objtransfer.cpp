@@ -1110,7 +1110,7 @@ private slots:
     {
         Rig r;
         r.flags.bodytype1mode = 1;
-        r.object({QStringLiteral(":01C00000AA55"), QStringLiteral(":00000001FF")});
+        r.object({QStringLiteral(":01C00000AA95"), QStringLiteral(":00000001FF")});
         r.host.otptemp = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("OTPSTART=C000")};
         QVERIFY(r.transfer.buildotptransferfile());
         QCOMPARE(r.prompter.records.size(), 1);
