@@ -226,6 +226,19 @@ private slots:
         QCOMPARE(d.prompter.records.at(1).caption, QStringLiteral("open file for *.obj not found"));
         QCOMPARE(d.prompter.records.at(1).text,
             d.inst.path(QStringLiteral("none.obj")) + QStringLiteral("\n file not found.\n please confirm.\n"));
+
+        // An object that is not whole (its empty first line gone) is read
+        // as every object is: refused in one box naming the file and the
+        // line, and the window keeps the object it held.
+        d.prompter.clear();
+        QVERIFY(korvan::writeTextLines(d.inst.path("cut.obj"), kObject.mid(1)));
+        korvan::writeKey(d.chip(), "confirmletterbody", "c:\\Program Files\\KORVAN ICE\\cut.obj");
+        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        QCOMPARE(d.prompter.count("box"), 2);
+        QVERIFY2(d.prompter.records.at(1).text.startsWith(
+                     QStringLiteral("Object file ") + d.inst.path(QStringLiteral("cut.obj")) + QStringLiteral(", line 1 (")),
+            qPrintable(d.prompter.records.at(1).text));
+        QCOMPARE(items(d.rom->cadsourceeditbox()), kObject);
     }
 
     // Generate takes an IR chip's customer option file as it is when it is
