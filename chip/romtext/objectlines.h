@@ -43,7 +43,7 @@ QString objectLinesFault(const ObjectLines& read, const QStringList& lines, cons
 // whole is refused alike at every door, in one box naming the file and its
 // line, and nothing of it is taken.
 struct [[nodiscard]] ObjectFile {
-    enum Outcome { Read, Missing, Refused };
+    enum [[nodiscard]] Outcome { Read, Missing, Refused };
     Outcome outcome = Read;
     QStringList lines;  // Read: the object in the suite's own form
     // Missing: why it could not be read; Refused: the file, the line and
