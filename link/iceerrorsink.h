@@ -15,6 +15,10 @@ public:
     // Appends one entry (several lines when the text holds "\n") and brings
     // the window up.
     virtual void showIceError(const QString& text) = 0;
+    // Appends one entry that tells what a command did, not what went wrong:
+    // the window does not come up for it, so the keyboard stays where the
+    // user works (the next key goes where it went).
+    virtual void showIceNote(const QString& text) = 0;
 };
 
 } // namespace korvan::link

@@ -151,7 +151,12 @@ std::optional<HexRecord> HexRecord::read(const QString& line, HexSum sum, QStrin
     if (!wellFormed(line, why))
         return std::nullopt;
     const int count = byteAt(line, 1);
-    if (line.size() != 11 + 2 * unitBytes * count) {
+    // Only a data record counts in the file's units: an address, start or
+    // end record of a word file holds what its type holds, counted in bytes
+    // as in every Intel HEX file.
+    const int type = byteAt(line, 7);
+    const int unit = type == DataType ? unitBytes : 1;
+    if (line.size() != 11 + 2 * unit * count) {
         setWhy(why, QStringLiteral("length does not match its count"));
         return std::nullopt;
     }
@@ -160,15 +165,15 @@ std::optional<HexRecord> HexRecord::read(const QString& line, HexSum sum, QStrin
         setWhy(why, QStringLiteral("check sum wrong: %1 where its bytes give %2").arg(m->found, m->due));
         return std::nullopt;
     }
-    if (const QString fault = typeFault(byteAt(line, 7), unitBytes * count); !fault.isEmpty()) {
+    if (const QString fault = typeFault(type, unit * count); !fault.isEmpty()) {
         setWhy(why, fault);
         return std::nullopt;
     }
     QByteArray data;
-    data.reserve(unitBytes * count);
-    for (int i = 0; i < unitBytes * count; ++i)
+    data.reserve(unit * count);
+    for (int i = 0; i < unit * count; ++i)
         data.append(char(byteAt(line, 9 + 2 * i)));
-    HexRecord record(byteAt(line, 3) * 256 + byteAt(line, 5), QByteArray(), byteAt(line, 7));
+    HexRecord record(byteAt(line, 3) * 256 + byteAt(line, 5), QByteArray(), type);
     // A word record's data may be longer than a byte count says: kept whole.
     record.m_data = data;
     return record;
@@ -253,8 +258,10 @@ HexPlacer::Place HexPlacer::take(const HexRecord& record, int line)
         const qint64 last = first + count - 1;
         if (count > 0) {
             // An offset past FFFF is read on by some readers and wrapped
-            // round to 0000 by others.
-            if (m_space.extended && record.address() + count > 0x10000)
+            // round to 0000 by others: in a file of extended addresses (one
+            // has come, if only of 0, in a 16-bit target's file too) it
+            // names no one address.
+            if ((m_space.extended || m_baseType >= 0) && record.address() + count > 0x10000)
                 return refuse(QStringLiteral("its %1 run past the record's own address FFFF, which readers take on "
                                              "or wrap round to 0000")
                                   .arg(QLatin1String(units)));

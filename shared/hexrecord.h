@@ -69,8 +69,9 @@ public:
 
     // One record read from a line: ":" and hex letters (either case) whose
     // number matches the count, plus the checksum. With unitBytes 2 the
-    // count is of 16-bit words (the 8-bit RISC assembler's own HEX form),
-    // and data holds twice as many bytes. nullopt with the reason when the
+    // count of a data record is of 16-bit words (the 8-bit RISC assembler's
+    // own HEX form), and data holds twice as many bytes; the other types
+    // count bytes there too (an extended address holds two). nullopt with the reason when the
     // line is no whole record or, with HexSum::Checked, its checksum is not
     // the one of its bytes; also when its type is none of the six or it
     // does not hold what its type holds (an end record no data, an extended
@@ -154,7 +155,7 @@ public:
 private:
     HexSpace m_space;
     qint64 m_base = 0;
-    int m_baseType = -1;   // the record type that set a base not 0
+    int m_baseType = -1;   // the type of the last extended address record (-1: none came)
     int m_baseLine = -1;   // its line
 };
 

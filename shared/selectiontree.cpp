@@ -274,6 +274,16 @@ QString chipKeysFault(const TreeNode* chip, const QString& path)
 {
     if (!chip)
         return QString();
+    // The chip type keys every per-chip table: a chip without it is no chip
+    // to run for, as one whose chip type is wrong.
+    if (!readKey(chip, QStringLiteral("confirmid"))) {
+        const KeyRule rule = keyRule(QStringLiteral("confirmid"));
+        return shownPath(path)
+            + QStringLiteral("\n the chip %1 has no key \"confirmid\", its chip type (a whole number from %2 to %3).\n")
+                  .arg(chip->text())
+                  .arg(rule.min)
+                  .arg(rule.max);
+    }
     for (int i = 0; i < chip->childCount(); ++i) {
         const TreeNode* key = chip->child(i);
         const KeyRule rule = keyRule(key->text());

@@ -104,8 +104,9 @@ KeyRule keyRule(const QString& name);
 // What is wrong with the keys of a chip that the programs read as its chip
 // type or as numbers: the first such key whose value they cannot take, as a
 // box says it ("<file>\n the chip kf02: key \"confirmid\" holds \"abc\", which is
-// not a chip type (a whole number from 0 to 93).\n"); empty when every one
-// holds what its readers take. Judged when the chip is read, before any of
+// not a chip type (a whole number from 0 to 93).\n"), or a chip without
+// its chip type ("confirmid"); empty when every one holds what its readers
+// take. Judged when the chip is read, before any of
 // its keys is used: nothing is built from a chip that fails.
 QString chipKeysFault(const TreeNode* chip, const QString& path);
 inline const QString kKeyFaultCaption = QStringLiteral("key value error");

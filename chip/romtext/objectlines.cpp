@@ -88,4 +88,30 @@ QString objectLinesFault(const ObjectLines& read, const QStringList& lines, cons
         .arg(file, QString::number(read.line + 1), korvan::lineExcerpt(lines.value(read.line)), read.why);
 }
 
+ObjectFile readObjectFile(const QString& path, bool eightBit, const QString& shown)
+{
+    ObjectFile out;
+    const QString named = shown.isEmpty() ? path : shown;
+    QStringList lines;
+    const korvan::UserTextRead r = korvan::readUserText(path, korvan::UserTextKind::ObjectFile, lines);
+    if (r.outcome == korvan::UserTextRead::Missing) {
+        out.outcome = ObjectFile::Missing;
+        out.fault = r.error;
+        return out;
+    }
+    if (r.outcome == korvan::UserTextRead::Refused) {
+        out.outcome = ObjectFile::Refused;
+        out.fault = QStringLiteral("Object file ") + korvan::shownPath(named) + QLatin1Char('\n') + r.error;
+        return out;
+    }
+    ObjectLines object = readObjectLines(lines, eightBit);
+    if (!object.ok()) {
+        out.outcome = ObjectFile::Refused;
+        out.fault = objectLinesFault(object, lines, named);
+        return out;
+    }
+    out.lines = std::move(object.lines);
+    return out;
+}
+
 } // namespace rigdesk

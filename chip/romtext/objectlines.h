@@ -34,4 +34,25 @@ ObjectLines readObjectLines(const QStringList& lines, bool eightBit);
 // readObjectLines; fileShown may be empty.
 QString objectLinesFault(const ObjectLines& read, const QStringList& lines, const QString& fileShown);
 
+// An object file as every door of both programs takes it (the download
+// window's body loads, the ROM windows' object loads, the objects an
+// assembly or a download reads): read as a text the user brings
+// (korvan::readUserText: a file too large, a NUL byte or a line of
+// megabytes refused) and taken whole by readObjectLines in the form of the
+// chip's body. So a file whose own checksums, lines or end say it is not
+// whole is refused alike at every door, in one box naming the file and its
+// line, and nothing of it is taken.
+struct [[nodiscard]] ObjectFile {
+    enum [[nodiscard]] Outcome { Read, Missing, Refused };
+    Outcome outcome = Read;
+    QStringList lines;  // Read: the object in the suite's own form
+    // Missing: why it could not be read; Refused: the file, the line and
+    // why, as a box says it (without what the door adds after it).
+    QString fault;
+    [[nodiscard]] bool ok() const { return outcome == Read; }
+};
+// path: the file's local path; shown: how the box names it (path when
+// empty).
+ObjectFile readObjectFile(const QString& path, bool eightBit, const QString& shown = QString());
+
 } // namespace rigdesk

@@ -217,6 +217,30 @@ bool Breakpoints::holds(int line) const
     return marksshown() && slotofline(line) >= 0;
 }
 
+int Breakpoints::slotstoclear() const
+{
+    int mask = 0;
+    for (int s = 0; s < kBreakSlots; ++s)
+        if (state.breakpointtable[std::size_t(s)].used != 1
+            && (m_unmet[std::size_t(s)] || send.slotunknown[std::size_t(s)]))
+            mask |= 1 << s;
+    return mask;
+}
+
+void Breakpoints::boardslotscleared(int mask)
+{
+    bool met = false;
+    for (int s = 0; s < kBreakSlots; ++s) {
+        if ((mask & (1 << s)) == 0)
+            continue;
+        met = met || m_unmet[std::size_t(s)];
+        m_unmet[std::size_t(s)] = false;
+        send.slotunknown[std::size_t(s)] = false;
+    }
+    if (met && std::find(m_unmet.begin(), m_unmet.end(), true) == m_unmet.end())
+        m_rc.errors().showIceNote(bptext::boardmet());
+}
+
 bool Breakpoints::boardmayholdany() const
 {
     return !heldbreakpointaddresses(state).isEmpty()
@@ -592,12 +616,14 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
         for (int s = 0; s < out.answered && s < kBreakSlots; ++s) {
             takeslot(s, job.allcontent[std::size_t(s)]);
             send.slotunknown[std::size_t(s)] = false;
+            m_unmet[std::size_t(s)] = false;
         }
         rows = {0, 1, 2, 3, 4, 5, 6, 7};
     } else {
         if (out.answered > 0) {
             takeslot(job.single.slot, job.singlecontent);
             send.slotunknown[std::size_t(job.single.slot)] = false;
+            m_unmet[std::size_t(job.single.slot)] = false;
         }
         rows = {job.single.slot};
     }

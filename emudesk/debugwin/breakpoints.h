@@ -79,6 +79,15 @@ inline QString keptwithoutline(const QStringList& addresses)
                           "Go can stop there.\n \"BP clear on screen and HW ICE\" clears them.")
         .arg(addresses.join(QStringLiteral(", ")));
 }
+// The first good Reset of this IDE, once the board took the clear of the
+// slots the IDE had not met.
+inline QString boardmet()
+{
+    return QStringLiteral("Reset: the ICE board's breakpoints cannot be read back, and ones set before this IDE started "
+                          "(another IDE's, or another chip's) could stop the program where no window shows them: its "
+                          "breakpoint slots this IDE had not set were cleared, as \"BP clear on screen and HW ICE\" clears "
+                          "them. Go stops only where a breakpoint is shown.");
+}
 // After an assembly of the table assembler, once the board took the clear.
 inline QString clearedafterassembly(const QStringList& addresses)
 {
@@ -267,6 +276,21 @@ public:
     // The board may hold a breakpoint: a used slot, or a frame that went out
     // without its answer since the last send that went through.
     [[nodiscard]] bool boardmayholdany() const;
+    // The slots of the board whose content is not known and which the
+    // table holds free, one bit a slot: every slot this IDE has had no frame
+    // of answered since it started (an IDE before it, of this chip or
+    // another, may have left a breakpoint there, and no frame reads one
+    // back), and the slot of a frame that went out without its answer. A
+    // good Reset, the command that lets the target run, empties them with
+    // the frames of "BP clear on screen and HW ICE" (ResetRequest), so the
+    // board never stops where no window shows a breakpoint.
+    [[nodiscard]] int slotstoclear() const;
+    // The board answered the clear frames of the slots (one bit a slot) a
+    // Reset sent: they are known free. The first time the slots this IDE
+    // had not met are emptied so, it is told once, in the error window (as
+    // a note, which does not bring the window up: the next key goes on to
+    // the IDE).
+    void boardslotscleared(int mask);
     // Pass-count rows: `clearpasscountform` (every row "0000", "0"); a
     // slot's row follows the board's answer (showtable).
     void clearpasscountform();
@@ -340,6 +364,9 @@ private:
     void takeslot(int s, const SlotContent& content);
     // A clear asked for while a send ran: it follows that send.
     bool m_clearqueued = false;
+    // The slots of the board this IDE has had no frame of answered since
+    // it started.
+    std::array<bool, 8> m_unmet{true, true, true, true, true, true, true, true};
     // The listing lines showtable showed as breakpoints last.
     QSet<int> m_shownlines;
     // The listing's lines by the address they hold (the breakpoint field).

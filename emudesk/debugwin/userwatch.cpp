@@ -167,20 +167,30 @@ void UserWatch::refresh(const ImageRead& memoryimage, const ImageRead& registeri
         if (a < 0)
             continue; // not a hex address: left as it is, like a text without "$"
         int x = -1;
+        bool held = true; // an address the images hold
         if (a >= kDataMemoryFirst && a <= kDataMemoryLast)
             x = memoryimage ? memoryimage(a) : 0;
         else if (a > 0 && a < kRegisterImageSize)
             x = registerimage ? registerimage(a) : 0;
-        if (a == 0 || x < 0) {
+        else
+            held = false;
+        if (a == 0 || !held) {
             // Address 0, or one past the register image: nothing to show.
             row.dec.clear();
             row.hex.clear();
             row.bin.clear();
             row.changed = 0;
+        } else if (x < 0) {
+            // A byte the last read did not bring: shown as not read, never
+            // as the value an earlier read left.
+            row.dec = kNotRead;
+            row.hex = kNotRead;
+            row.bin = kNotReadBits;
+            row.changed = 0;
         } else {
             const int v = x & 0x0F;
             const QString letter = korvan::inttohex2(x & 0xFF).right(1);
-            row.changed = row.lastaddress == a && !row.hex.isEmpty() && row.hex != letter ? 1 : 0;
+            row.changed = row.lastaddress == a && !row.hex.isEmpty() && row.hex != kNotRead && row.hex != letter ? 1 : 0;
             row.dec = QString::number(v);
             row.hex = letter;
             row.bin = korvan::hextobinary(letter);

@@ -38,6 +38,11 @@ QStringList userwatchtokens(const QString& line);
 // whose first token is a label is not one.
 std::vector<WatchEntry> findeqnames(const QStringList& lines);
 
+// What a Dec or Hex cell, and a Bin cell, show for a byte the last read did
+// not bring (a short or missing reply).
+inline const QString kNotRead = QStringLiteral("--");
+inline const QString kNotReadBits = QStringLiteral("----");
+
 class UserWatch {
 public:
     static constexpr int kTableSize = 1024;
@@ -45,7 +50,7 @@ public:
     static constexpr int kDataMemoryLast = 511;
     static constexpr int kRegisterImageSize = 1024;
 
-    // An image entry; a value below 0 means "no such entry".
+    // An image entry; a value below 0 means the byte was not read.
     using ImageRead = std::function<int(int)>;
 
     UserWatch();
@@ -77,7 +82,8 @@ public:
     const UserWatchRow& row(int r) const { return m_rows[std::size_t(r)]; }
     static QStringList headers();
 
-    // `refreshuserwatch`: Dec, Hex and Bin of every row from the images.
+    // `refreshuserwatch`: Dec, Hex and Bin of every row from the images; a
+    // byte an image holds as not read (below 0) shows as not read.
     void refresh(const ImageRead& memoryimage, const ImageRead& registerimage);
 
     // `userwatchrefreshon`, kept by whoever runs the continuous refresh

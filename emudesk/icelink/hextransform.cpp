@@ -292,7 +292,7 @@ void HexTransformer::transform(const QStringList& lines)
 
 QString heximportfile(const QString& hexpath, const QString& extension)
 {
-    return korvan::outputPath(hexpath, extension);
+    return korvan::localPath(korvan::outputPath(hexpath, extension));
 }
 
 korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectFolders)

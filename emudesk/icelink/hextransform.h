@@ -103,7 +103,11 @@ private:
 
 // The files of an import beside the HEX file, named after it with ".tra",
 // ".ins", ".obj", ".opt", ".lst" ... in place of its extension
-// (korvan::outputPath: a name without an extension is kept whole).
+// (korvan::outputPath: a name without an extension is kept whole). A file
+// that is there under the name in another case ("BLINK.HEX" beside
+// "blink.txt", as a compiler may write them) is that file, as every path
+// of the installation is looked up: the files are found, written and named
+// in the boxes and the chip's keys as they are on the disk.
 QString heximportfile(const QString& hexpath, const QString& extension);
 // The HEX file as the chip's "hexcode file in c" names it (or a load chose
 // it), with the folders the files beside it may be written in.

@@ -55,7 +55,7 @@ void prepareMemoryRead(IceContext& ctx)
     ctx.readback.memoryreadstop = 0;
 }
 
-ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop, ReadTeller teller)
+ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop, ReadTeller teller, const QString& command)
 {
     const int count = memorybytes(chiptype);
     // The window's own read starts on an empty error window: an error of an
@@ -98,7 +98,7 @@ ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraSt
     if (ctx.readback.memoryreadstop.load() != 1 && !made)
         return result;
 
-    endreadback(ctx, outcome, readbacktexts::uploadMemoryItem, teller, [&ctx] { ctx.view.post(memoryreadbar(kProgressMax)); },
+    endreadback(ctx, outcome, command, teller, [&ctx] { ctx.view.post(memoryreadbar(kProgressMax)); },
         [&ctx] {
             ctx.readback.memoryreadstop = 1;
             enablememoryupload(ctx);
@@ -120,7 +120,7 @@ StartCheck memorystartchecks(IceContext& ctx)
 }
 
 ReadStartResult startmemoryupload(
-    IceContext& ctx, int chiptype, const StopFlag& extraStop, bool showPage, ReadTeller teller)
+    IceContext& ctx, int chiptype, const StopFlag& extraStop, bool showPage, ReadTeller teller, const QString& command)
 {
     ReadStartResult r;
     if (showPage)
@@ -141,7 +141,7 @@ ReadStartResult startmemoryupload(
     }
     prepareMemoryRead(ctx);
     r.start = ReadStart::Started;
-    const ReadResult read = readmemorydata(ctx, chiptype, extraStop, teller);
+    const ReadResult read = readmemorydata(ctx, chiptype, extraStop, teller, command);
     r.end = read.end;
     r.outcome = read.outcome;
     return r;

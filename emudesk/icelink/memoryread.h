@@ -3,6 +3,7 @@
 // count (256 bytes a block) depends on the chip type, into `memoryimage`
 // and the list of the Read Memory window; and its start checks.
 #include "emudesk/icelink/debugread.h"
+#include "emudesk/icelink/readbacktexts.h"
 
 namespace emudesk {
 
@@ -27,8 +28,8 @@ inline int memorybytes(int chiptype)
 // down). Bytes of the chip's range that did not arrive are -1 (not read) in
 // the image and "--" in the list; a reply that did not come posts no list,
 // label or bar.
-[[nodiscard]] ReadResult readmemorydata(
-    IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
+[[nodiscard]] ReadResult readmemorydata(IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {},
+    ReadTeller teller = ReadTeller::Read, const QString& command = readbacktexts::uploadMemoryItem);
 
 enum class [[nodiscard]] StartCheck { Ok, LinkFailed, WrongMode };
 // The start checks of every memory read: the port (linkfailed cleared when
@@ -41,8 +42,10 @@ StartCheck memorystartchecks(IceContext& ctx);
 // own end (teller Read), else into the result for the read-back to tell.
 // showPage: the "Memory " page to the front first (startmemoryupload).
 // teller: who tells an early end (readmemorynow is a read-back's).
+// command: what its message names, the command the user pressed ("Upload
+// Memory Data", or the user watch's continuous refresh).
 [[nodiscard]] ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {},
-    bool showPage = true, ReadTeller teller = ReadTeller::Read);
+    bool showPage = true, ReadTeller teller = ReadTeller::Read, const QString& command = readbacktexts::uploadMemoryItem);
 [[nodiscard]] inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {})
 {
     return startmemoryupload(ctx, chiptype, extraStop, false, ReadTeller::Sequence);

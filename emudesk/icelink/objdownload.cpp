@@ -5,6 +5,7 @@
 #include "emudesk/icelink/readbacksequence.h"
 #include "link/icetexts.h"
 #include "chip/romtext/chipkinds.h"
+#include "chip/romtext/objectlines.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -193,6 +194,14 @@ std::optional<QStringList> ObjTransfer::buildotptransferfile()
 
     const objtexts::OtpBaseSource source{cadpath, subbody, motherrom};
     const QStringList object = m_host.objdownloadwritebox();
+    // Taken only whole, as every object of the suite is: a record whose
+    // checksum is not that of its bytes would put a wrong byte into the
+    // board, an object without its end may have lost its last records.
+    if (!object.isEmpty()) {
+        if (const rigdesk::ObjectLines whole = rigdesk::readObjectLines(withoutTrailingEmptyLines(object), true);
+            !whole.ok())
+            return refuse(objtexts::notWholeObject(whole.line, object.value(whole.line), whole.why));
+    }
     const OtpTransferImage image = buildotptransferimage(chip.chiptype, *base, object);
     IceView& view = m_rc.view();
     if (!image.background.isEmpty())

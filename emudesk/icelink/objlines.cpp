@@ -4,6 +4,13 @@
 
 namespace emudesk {
 
+QStringList withoutTrailingEmptyLines(QStringList lines)
+{
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 int hexfield(const QString& text, int from, int count)
 {
     return korvan::checkedHexValue(text, from, count);

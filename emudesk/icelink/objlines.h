@@ -12,6 +12,7 @@
 // is read as the same bytes, never as zeros.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -46,6 +47,11 @@ struct WordLine {
 // not start with "@", has no two blanks before a word or holds a non-hex
 // letter in the address or a word.
 [[nodiscard]] std::optional<WordLine> parsewordline(const QString& line);
+
+// The lines of an object list without the empty lines after its last (a
+// file's last line end read as one more line): what the object reader
+// judges.
+QStringList withoutTrailingEmptyLines(QStringList lines);
 
 // The value of the hex letters text[from .. from + count - 1] (either case);
 // -1 when one is missing or not a hex letter.

@@ -31,6 +31,14 @@ QString badWordLine(int line, const QString& text)
         .arg(text);
 }
 
+QString notWholeObject(int line, const QString& text, const QString& why)
+{
+    return QStringLiteral("OBJ line %1 makes the object no whole one: %2:\n%3\n nothing has been sent.\n please "
+                          "assembler file again.\n")
+        .arg(line + 1)
+        .arg(why, text);
+}
+
 QString refusedObjectRecord(int line, const QString& text, const QString& why)
 {
     return QStringLiteral("OBJ line %1 is no record the OTP image takes: %2:\n%3\n please assembler file again.\n")

@@ -106,6 +106,8 @@ inline const QString defaultVersionRecord = QStringLiteral(":1000000000FF020102F
 // Refusals and transfer faults, in the transfers' own words.
 inline const QString refusalCaption = QStringLiteral("error message");
 QString badWordLine(int line, const QString& text);
+// An object whose own checksums, lines or end say it is not whole (why).
+QString notWholeObject(int line, const QString& text, const QString& why);
 QString badObjectLine(int line, const QString& text);
 // A record the OTP image cannot take where its file puts it (why).
 QString refusedObjectRecord(int line, const QString& text, const QString& why);

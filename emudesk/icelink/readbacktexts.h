@@ -10,6 +10,8 @@ namespace emudesk::readbacktexts {
 inline const QString uploadDebugItem = QStringLiteral("Upload Debug Data");
 inline const QString uploadTraceItem = QStringLiteral("Upload Trace Data");
 inline const QString uploadMemoryItem = QStringLiteral("Upload Memory Data");
+// The user watch's continuous refresh, as its button names it.
+inline const QString userWatchRefresh = QStringLiteral("User Watch \"runContinuously\"");
 
 // "Upload Debug Data" while the target runs (message box).
 inline const QString debugNoResponseBox =

@@ -2,8 +2,10 @@
 
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
+#include "link/handshake.h"
 #include "link/icetexts.h"
 
+#include <bit>
 #include <chrono>
 #include <thread>
 
@@ -88,8 +90,43 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
         AfterStopReadBack readback(ctx, StopMember::Reset, request.chip, shutdown);
         readback.runreset();
 
-        const bool answered = ctx.flags.icenoresponse.load() == 0;
+        bool answered = ctx.flags.icenoresponse.load() == 0;
+        // The slots whose content is not known (all of them on this IDE's
+        // first Reset: an IDE before it may have left breakpoints there,
+        // and none is read back) emptied before the target can run, on a
+        // board that answered the reset whole. One not emptied leaves the
+        // reset not done: the user repushes it (the read's or the frame's
+        // failure told).
+        int cleared = 0;
+        if (answered && request.clearbreakslots != 0 && !readback.whole())
+            answered = false;
+        if (answered && request.clearbreakslots != 0) {
+            const int frames = std::popcount(unsigned(request.clearbreakslots));
+            for (int slot = 0; slot < 8 && answered; ++slot) {
+                if ((request.clearbreakslots & (1 << slot)) == 0)
+                    continue;
+                const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks,
+                    breakpointpacket(slot, 0, 0, 0, passcountword(0)), shutdown);
+                if (end == HandshakeEnd::Answered) {
+                    cleared |= 1 << slot;
+                    continue;
+                }
+                answered = false;
+                const int sent = std::popcount(unsigned(cleared));
+                const QString command = membercommand(StopMember::Reset);
+                if (end == HandshakeEnd::PortLost)
+                    ctx.showiceerror(icetexts::breakpointSendLost(command, sent, frames));
+                else if (end != HandshakeEnd::Stopped)
+                    ctx.showiceerror(
+                        icetexts::breakpointSendTimeout(command, sent, frames, NormalHandshakeForm::breakpoint().boundMs()));
+            }
+        }
         UiChanges done;
+        if (request.clearbreakslots != 0) {
+            UiChange c = UiChange::run(UiCall::BoardSlotsCleared);
+            c.value = cleared;
+            done.append(c);
+        }
         if (answered) {
             ctx.flags.resetdone = 1;
             // A target a Stop had left running is reset: no run is left.

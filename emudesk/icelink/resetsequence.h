@@ -16,6 +16,13 @@ struct ResetRequest {
     int traceoption = 0;          // Configure's "Trace Options" item: the reset op
     bool cmode = false;           // the program window shows its C buttons
     bool cmodulesloaded = false;  // C mode with loaded C module windows
+    // The board's breakpoint slots (one bit a slot) that a good reset
+    // empties with the frames of "BP clear on screen and HW ICE" before the
+    // target can run: those whose content the IDE does not know
+    // (Breakpoints::slotstoclear). Their end is posted as
+    // UiCall::BoardSlotsCleared (UiChange::value: the slots the board
+    // answered); one that is not answered leaves the reset not done.
+    int clearbreakslots = 0;
 };
 
 // `Tpmainwin::menuresetClick` (UI thread). firstreset: the first Reset

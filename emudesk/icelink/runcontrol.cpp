@@ -343,7 +343,7 @@ bool RunControl::startwatchread(int chiptype)
     if (m_readback.memoryreadended.load() != 1)
         return false;
     // A refresh gives way at once: asked to end, it stops its read.
-    auto hold = std::make_shared<LineHold>(m_line.take(readbacktexts::uploadMemoryItem, LineYield::ToCommands,
+    auto hold = std::make_shared<LineHold>(m_line.take(readbacktexts::userWatchRefresh, LineYield::ToCommands,
         [this] { m_readback.memoryreadstop = 1; }));
     if (!*hold)
         return false;
@@ -353,13 +353,16 @@ bool RunControl::startwatchread(int chiptype)
         // past a read that did not come whole (a short or missing reply, a
         // port that did not open or went): it ends there, told once by the
         // read. One that gave way to a command is no failure.
-        const ReadStartResult r = startmemoryupload(worker, chiptype, shutdownflag());
+        const ReadStartResult r = startmemoryupload(
+            worker, chiptype, shutdownflag(), true, ReadTeller::Read, readbacktexts::userWatchRefresh);
         hold->giveback();
         const bool failed = r.start == ReadStart::Started
             ? !r.outcome.whole() && r.outcome.end() != korvan::link::TransferEnd::Stopped
             : r.start != ReadStart::NoRead && r.start != ReadStart::Busy;
+        // The grid shows what this read brought (the bytes that did not
+        // come as not read) before the refresh ends: no later refresh would.
         if (failed)
-            worker.view.post(UiChange::run(UiCall::StopUserWatchRefresh));
+            worker.view.post(UiChange::run(UiCall::WatchReadFailed));
     });
     return true;
 }

@@ -14,6 +14,9 @@ namespace emudesk {
 // Steps that windows of other parts of the program carry out.
 enum class UiCall {
     StopUserWatchRefresh,  // stopuserwatchrefresh
+    BoardSlotsCleared,     // a reset emptied the board's breakpoint slots of UiChange::value (a bit a slot)
+    WatchReadFailed,       // the user watch's read ended short: its grid shown from the images as they
+                           // now are (what did not come as not read), the continuous refresh off
     FocusListing,          // the keyboard focus to the program window's listing
     ShowThenHide,          // the window (UiChange::window) shown when hidden, then hidden again
     ClearCStopMarks,       // the stop marks of the loaded C module windows removed

@@ -13,9 +13,9 @@
 namespace emudesk {
 
 struct IceErrorRequest {
-    enum Kind { Clear, Append };
+    enum Kind { Clear, Append, Note };
     Kind kind = Append;
-    QString text; // Append: the entry (may hold several lines)
+    QString text; // Append, Note: the entry (may hold several lines)
 };
 
 class IceErrorQueue {

@@ -78,7 +78,6 @@ void ObjAndRom::objandopttoromClick()
 
 bool ObjAndRom::takefixedtexts(bool forbuild)
 {
-    korvan::Prompter& p = m_host.prompter();
     const int t = m_host.chiptype().toInt();
     const bool touch = m_host.touchprogramonvalue() == QLatin1String("true");
     if (!korvan::downloadedByProgrammer(t, m_host.touchprogramonvalue()))
@@ -101,20 +100,9 @@ bool ObjAndRom::takefixedtexts(bool forbuild)
         menufileEnabled = false;
         const QString body = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));
         QStringList objLines;
-        if (readUserFile(korvan::localPath(body), korvan::UserTextKind::ObjectFile,
-                QStringLiteral("open file for *.obj not found"), objLines, body)) {
-            const ObjectLines object =
-                readObjectLines(objLines, korvan::keyValue(chip, QStringLiteral("bodytype")) == QLatin1String("1"));
-            if (object.ok()) {
-                cadsourceeditbox = object.lines;
-                panel3Caption = korvan::shownPath(body);
-            } else {
-                p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
-                    objectLinesFault(object, objLines, body) + QStringLiteral("\nThe object file is not loaded."),
-                    korvan::Prompter::Ok);
-                if (forbuild)
-                    return false;
-            }
+        if (readObject(korvan::localPath(body), QStringLiteral("open file for *.obj not found"), objLines, body)) {
+            cadsourceeditbox = objLines;
+            panel3Caption = korvan::shownPath(body);
         } else if (forbuild) {
             return false;
         }
@@ -155,6 +143,23 @@ bool ObjAndRom::readUserFile(const QString& path, korvan::UserTextKind kind, con
             korvan::Prompter::Ok);
         return false;
     }
+    return true;
+}
+
+bool ObjAndRom::readObject(const QString& path, const QString& missingCaption, QStringList& lines, const QString& shown)
+{
+    korvan::Prompter& p = m_host.prompter();
+    const QString named = shown.isEmpty() ? path : shown;
+    const ObjectFile read = readObjectFile(
+        path, korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1"), named);
+    if (read.outcome == ObjectFile::Missing)
+        boxNotFound(p, missingCaption, named);
+    else if (read.outcome == ObjectFile::Refused)
+        p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+            read.fault + QStringLiteral("\nThe object file is not loaded."), korvan::Prompter::Ok);
+    if (!read.ok())
+        return false;
+    lines = read.lines;
     return true;
 }
 
@@ -222,30 +227,18 @@ void ObjAndRom::menucodefileClick()
     if (path.isEmpty())
         return;
     menugenerate8bitEnabled = true;
-    QStringList lines;
-    auto refused = [this] {
-        menugenerate8bitEnabled = false;
-        emit changed();
-    };
-    if (!readUserFile(path, korvan::UserTextKind::ObjectFile, korvan::prompts::kFileNotFoundCaption, lines)) {
-        refused();
-        return;
-    }
     // An object whose lines are not whole (a damaged one, an 8-bit one whose
     // checksums do not match its bytes) becomes neither the chip's object
     // nor the code of the next ROM text. The rest is taken in the suite's
     // own form.
-    const ObjectLines object =
-        readObjectLines(lines, korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1"));
-    if (!object.ok()) {
-        refused();
-        p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
-            objectLinesFault(object, lines, path) + QStringLiteral("\nThe object file is not loaded."),
-            korvan::Prompter::Ok);
+    QStringList lines;
+    if (!readObject(path, korvan::prompts::kFileNotFoundCaption, lines)) {
+        menugenerate8bitEnabled = false;
+        emit changed();
         return;
     }
     m_host.reloadselectedfilekeys();
-    cadsourceeditbox = object.lines;
+    cadsourceeditbox = lines;
     emit changed();
     // The object becomes the chip's only once it fits the chip's ROM: a
     // refused one is shown (the generate command off), never recorded.

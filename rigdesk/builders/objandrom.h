@@ -78,6 +78,11 @@ private:
     // missing file), when it is missing or refused.
     [[nodiscard]] bool readUserFile(const QString& path, korvan::UserTextKind kind, const QString& missingCaption,
         QStringList& lines, const QString& shown = QString());
+    // An object file as every object is read (readObjectFile, in the chip's
+    // body form): false when it is missing (the not-found box under
+    // missingCaption) or not whole (one box naming the file and the line).
+    [[nodiscard]] bool readObject(const QString& path, const QString& missingCaption, QStringList& lines,
+        const QString& shown = QString());
     ConversionHost& m_host;
     // The file the option text came from, as the messages name it.
     QString m_optionshown;

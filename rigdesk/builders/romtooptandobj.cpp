@@ -417,16 +417,17 @@ void RomToOptAndObj::menuloadobjfileClick()
         QStringLiteral("Open"), dialogfolder(), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
     if (path.isEmpty())
         return;
-    QStringList lines;
-    if (!readUserFile(path, korvan::UserTextKind::ObjectFile, lines))
-        return;
     // Taken as every object is: whole lines of the chip's body, in the
     // suite's own form.
     const bool eightBit = korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1");
-    const ObjectLines object = readObjectLines(lines, eightBit);
+    const ObjectFile object = readObjectFile(path, eightBit);
+    if (object.outcome == ObjectFile::Missing) {
+        korvan::prompts::fileNotFound(m_host.prompter(), path);
+        return;
+    }
     if (!object.ok()) {
         m_host.prompter().messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
-            objectLinesFault(object, lines, path) + QStringLiteral("\nThe file is not loaded."), korvan::Prompter::Ok);
+            object.fault + QStringLiteral("\nThe file is not loaded."), korvan::Prompter::Ok);
         return;
     }
     page = MapPage;

@@ -2,6 +2,8 @@
 
 #include "rigdesk/state/rigdeskstate.h"
 
+#include "chip/romtext/objectlines.h"
+
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/otpimage.h"
@@ -272,20 +274,88 @@ void BodyChecks::buildotpbodyimage(const QString& objectShown)
     m_host.setBody8Image(saved);
 }
 
-void BodyChecks::check4bitobjsize()
+void BodyChecks::check4bitobjsize(const QString& objectShown)
 {
     (void)loadcadinformation(); // a missing CAD file is told in a box
     if (transferidle(m_state))
         m_host.setDownloadItemEnabled(QStringLiteral("download4bit"), true);
     const int lines = cadsize(romrangelistbox, 4) / 8;
     m_state.bodycoderejected = 0;
+    const QStringList object = m_host.bit4writebox();
+    // Rows below address 1000 fewer than the ROM's: the object was cut
+    // short, and the rows after its last would never be sent.
+    int rows = 0;
+    for (int i = 1; i < object.size(); ++i)
+        if (object.at(i).startsWith(QLatin1Char('@')) && korvan::hextoword(object.at(i).mid(1, 4)) < 0x1000)
+            ++rows;
+    if (!object.isEmpty() && rows < lines) {
+        const QString file =
+            objectShown.isEmpty() ? QStringLiteral("Object file") : QStringLiteral("Object file ") + korvan::shownPath(objectShown);
+        refusebody(true,
+            QStringLiteral("%1, line %2: the object ends after %3 code rows, where the chip's program ROM holds %4 (%5 "
+                           "words): it may have been cut short.")
+                .arg(file)
+                .arg(object.size())
+                .arg(rows)
+                .arg(lines)
+                .arg(8 * lines));
+        return;
+    }
     const QString blank =
         blank4bitword(key("cpu8bit", QStringLiteral("false")), m_state.chipTypeValue(), key("flag83ff", QStringLiteral("false")));
-    if (first4bitoverflow(m_host.bit4writebox(), lines, blank) < 0)
+    if (first4bitoverflow(object, lines, blank) < 0)
         return;
     m_state.bodycoderejected = 1;
     m_state.prompter.showMessage(bodytexts::kDownload4Rejected);
     m_host.setDownloadItemEnabled(QStringLiteral("download4bit"), false);
+}
+
+void BodyChecks::refusebody(bool fourBit, const QString& text)
+{
+    m_host.setBodyLines(fourBit, {});
+    m_state.bodycoderejected = 1;
+    m_host.setDownloadItemEnabled(fourBit ? QStringLiteral("download4bit") : QStringLiteral("bodycodedownload"), false);
+    m_state.prompter.messageBox(korvan::Prompter::Warning, bodytexts::kBodyRefusedCaption,
+        text + bodytexts::kBodyNotLoaded, korvan::Prompter::Ok);
+}
+
+void BodyChecks::checkbody(const QString& path, bool fourBit)
+{
+    if (fourBit)
+        check4bitobjsize(path);
+    else
+        buildotpbodyimage(path);
+}
+
+BodyTake BodyChecks::takebody(const QString& path, bool fourBit)
+{
+    const ObjectFile read = readObjectFile(korvan::localPath(path), !fourBit, path);
+    if (read.outcome == ObjectFile::Missing) {
+        m_host.setBodyLines(fourBit, {});
+        m_host.setDownloadItemEnabled(fourBit ? QStringLiteral("download4bit") : QStringLiteral("bodycodedownload"), false);
+        korvan::prompts::fileNotFound(m_state.prompter, path);
+        return BodyTake::Refused;
+    }
+    if (!read.ok()) {
+        refusebody(fourBit, read.fault);
+        return BodyTake::Refused;
+    }
+    m_host.setBodyLines(fourBit, read.lines);
+    checkbody(path, fourBit);
+    // A check that found the body cut short has refused it (and emptied it).
+    const QStringList held = fourBit ? m_host.bit4writebox() : m_host.bodywriteeditbox();
+    return held.isEmpty() ? BodyTake::Refused : BodyTake::Taken;
+}
+
+BodyTake BodyChecks::putbody(const QString& shown, const QStringList& lines, bool fourBit)
+{
+    const ObjectLines read = readObjectLines(lines, !fourBit);
+    if (!read.ok()) {
+        refusebody(fourBit, objectLinesFault(read, lines, shown));
+        return BodyTake::Refused;
+    }
+    m_host.setBodyLines(fourBit, read.lines);
+    return BodyTake::Taken;
 }
 
 } // namespace rigdesk

@@ -6,6 +6,8 @@
 // bytes laid over them); a 4-bit body must leave every word beyond the ROM
 // size blank. A failed check keeps the matching download or ROM generate
 // command disabled (RigdeskState::bodycoderejected).
+#include "rigdesk/state/shellviews.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,10 @@ inline const QString kLineCountOne =
 inline const QString kLineCountTwo =
     QStringLiteral("error found due to\n no program rom size match for all\n please load  correct *.obj file again");
 inline const QString kBody8Empty = QStringLiteral("Please download 8bit body code,otherwise it is empity now");
+// A body file that is not whole, refused at its load.
+inline const QString kBodyRefusedCaption = QStringLiteral("object file error");
+inline const QString kBodyNotLoaded =
+    QStringLiteral("\nThe body is not loaded: nothing of it is downloaded, and the download window holds no body now.");
 inline const QString kOtpImagePath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
 } // namespace bodytexts
 
@@ -88,6 +94,9 @@ public:
     virtual void setOtpImage(const QStringList& image) = 0;
     virtual void setBody8Image(const QStringList& lines) = 0;
     virtual void setDownloadItemEnabled(const QString& item, bool enabled) = 0;
+    // The download window's body (the 8-bit or the 4-bit edit and list
+    // box) set to the lines, its page brought forward; no lines empty it.
+    virtual void setBodyLines(bool fourBit, const QStringList& lines) = 0;
 };
 
 class BodyChecks {
@@ -108,9 +117,32 @@ public:
     // box naming the body's file (objectShown, when given), the first such
     // line and why, and turns the body download off.
     void buildotpbodyimage(const QString& objectShown = QString());
-    void check4bitobjsize();
+    // The 4-bit body against the program ROM: a word beyond the ROM that is
+    // not blank, or rows that end before the ROM does (a cut object),
+    // turn the body download off, told in one box (naming the body's file,
+    // objectShown, when given). A cut body is emptied from the window: no
+    // row of it can be sent.
+    void check4bitobjsize(const QString& objectShown = QString());
+
+    // The body file `path` into the download window, as every door of the
+    // window takes a body (its two loads, the chip selection's Download, the
+    // ID writer): read whole by the one object reader (readObjectFile) in
+    // the body's form, put into the body lists and checked against the
+    // program ROM (buildotpbodyimage, check4bitobjsize). A file whose own
+    // checksums, lines or end say it is not whole is refused in one box
+    // naming the file and its line: the body lists are emptied and the body
+    // download turned off, so neither it nor the body shown before can be
+    // sent.
+    BodyTake takebody(const QString& path, bool fourBit);
+    // A body made in memory (the ROM conversion's "OBJ to Body Code") into
+    // the window: its lines judged as a file's are, `shown` naming it, and
+    // refused alike; taken as they are, without the ROM checks.
+    BodyTake putbody(const QString& shown, const QStringList& lines, bool fourBit);
 
 private:
+    // A body refused: told, the lists emptied, the download turned off.
+    void refusebody(bool fourBit, const QString& text);
+    void checkbody(const QString& path, bool fourBit);
     [[nodiscard]] bool loadcadinformation();
     int imagebase() const;
     QString key(const char* name, const QString& absent = QString()) const;

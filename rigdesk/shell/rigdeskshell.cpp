@@ -484,8 +484,13 @@ bool RigdeskShell::loadtouchpadbody()
             korvan::shownPath(s.touchpadobjpath) + QStringLiteral("\n body4 file not found.\n please confirm.\n"), Prompter::Ok);
         return false;
     }
+    // The object is taken as every body is: one that is not whole is
+    // refused, told, and leaves the window without a body.
+    if (windows.putbody(s.touchpadobjpath, body, true) == BodyTake::Refused) {
+        windows.setDownloadCaption(s.downloadcaption + QStringLiteral("body4 file not loaded"));
+        return false;
+    }
     windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(s.touchpadobjpath));
-    windows.showBit4Body(body);
 
     int sum = 0;
     for (int i = 1; i < body.size(); ++i)

@@ -13,6 +13,11 @@
 
 namespace rigdesk {
 
+// What a body file's load came to: Refused, not whole (or missing), told,
+// and the download window left without a body; Taken, in the window (its
+// check against the program ROM may still have turned the download off).
+enum class [[nodiscard]] BodyTake { Refused, Taken };
+
 struct MainMenuView {
     bool mainiceEnabled = true;              // "ICE"
     bool subconfirmselectionEnabled = true;  // "View Confirm and use POP-UP to print "
@@ -90,8 +95,6 @@ public:
     virtual void setDownloadWindowVisible(bool visible) = 0;
     virtual void setDownloadCaption(const QString& caption) = 0;
     virtual void setComPortIndex(int index) = 0;
-    // The 4-bit body into bit4write / bit4writebox, page "4 Bit Body Code" active.
-    virtual void showBit4Body(const QStringList& lines) = 0;
     // The mask option file into maskwriteedit, page "Mask Option" active.
     virtual void showMaskWrite(const QStringList& lines) = 0;
     virtual void setotpmenus() = 0;
@@ -105,11 +108,17 @@ public:
     virtual void startMaskOptionFastKeyThread() = 0;
     virtual void startMaskOptionTestKeyThread() = 0;
 
-    // The body-code checks after a body file is loaded into the download
-    // window: the OTP body image of an 8-bit body (objectShown: its file, as
-    // the box names it), the size of a 4-bit one.
-    virtual void buildotpbodyimage(const QString& objectShown) = 0;
-    virtual void check4bitobjsize() = 0;
+    // A body file into the download window, as every door of the window
+    // takes one (BodyChecks::takebody): read whole by the one object reader
+    // and checked against the program ROM (the OTP body image of an 8-bit
+    // body, the size of a 4-bit one); a file that is not whole is refused,
+    // told, and leaves the window without a body.
+    [[nodiscard]] virtual BodyTake takebody(const QString& path, bool fourBit) = 0;
+    // A body whose lines another window made or read (the ROM conversion's
+    // "OBJ to Body Code", the touch-pad tool's object) into the download
+    // window: judged as a body file's lines are, refused alike (`shown`
+    // names it), taken without the ROM checks.
+    [[nodiscard]] virtual BodyTake putbody(const QString& shown, const QStringList& lines, bool fourBit) = 0;
     // The "Rom To OPT And OBJ" window's part of the download window's ROM
     // commands (the window itself stays hidden). loadRomForDownload: its ROM
     // dialog, the chosen file into its ROM list, its option and object lists

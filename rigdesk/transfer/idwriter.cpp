@@ -247,18 +247,18 @@ void IdWriter::checksum()
     notify();
 }
 
-void IdWriter::loadbody(const QString& path)
+bool IdWriter::loadbody(const QString& path)
 {
-    // Reads path (known to exist): the download window's 4-bit body, the
-    // chip's key body4load and the object size check.
+    // path (known to exist) as the download window's 4-bit body, taken as
+    // every body is: read whole and checked against the program ROM; one
+    // that is not whole is refused (told) and leaves no body.
     RigdeskState& s = m_ctx.state;
-    const std::optional<QStringList> read = korvan::prompts::readLinesOrTell(s.prompter, korvan::localPath(path));
-    if (!read)
-        return;
-    const QStringList& lines = *read;
+    if (m_ctx.windows.takebody(path, true) == BodyTake::Refused) {
+        m_ctx.windows.setDownloadCaption(s.downloadcaption);
+        return false;
+    }
     m_ctx.windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(path));
-    m_download.setLines(QStringLiteral("bit4write"), lines);
-    m_download.setLines(QStringLiteral("bit4writebox"), lines);
+    return true;
 }
 
 bool IdWriter::loadoption(const QString& path)
@@ -280,8 +280,9 @@ void IdWriter::initialload(const QString& body, const QString& option)
         korvan::prompts::fileNotFound(s.prompter, body);
         return;
     }
-    loadbody(body);
     reloadselectedfilekeys(s);
+    if (!loadbody(body))
+        return;
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
     (void)saveSelectionTree(s, // a failed save is told; the loaded files stay shown
         QStringLiteral("The body is loaded, but the chip's keys do not name it."));
@@ -308,10 +309,11 @@ void IdWriter::kq01idwritermenuopenobjClick()
     const QString option = korvan::outputPath(body, u".opt");
     if (!loadoption(option))
         return;
-    loadbody(body);
+    reloadselectedfilekeys(s);
+    if (!loadbody(body))
+        return;
     m_shown.filenametext = korvan::shownPath(body);
     notify();
-    reloadselectedfilekeys(s);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4loadforpiridwriter"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("optionloadforpiridwriter"), option);

@@ -193,7 +193,7 @@ private:
     [[nodiscard]] bool starting(bool write, int mode, bool clearerrorsfirst, RamTest::Start* result = nullptr);
     void setIdImage(const QStringList& image);
     void checksum();
-    void loadbody(const QString& path);
+    [[nodiscard]] bool loadbody(const QString& path);
     [[nodiscard]] bool loadoption(const QString& path);
     void startpoll();
     void pollcompare();

@@ -229,8 +229,7 @@ void PageCommands::loadbody(bool fourBit)
         prompter.openFileName(QString(), chipdialogfolder(s.selectedchipnode), transfertexts::objFilter);
     if (path.isEmpty())
         return;
-    QStringList lines;
-    if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
+    if (!QFileInfo(path).isFile()) {
         m_ctx.windows.setDownloadCaption(
             s.downloadcaption + (fourBit ? transfertexts::body4NotFound : transfertexts::body8NotFound));
         korvan::prompts::fileNotFound(prompter, path);
@@ -238,25 +237,18 @@ void PageCommands::loadbody(bool fourBit)
     }
     // The keys a running IDE keeps in the selection file survive the save.
     reloadselectedfilekeys(s);
-    m_ctx.windows.setDownloadCaption(s.downloadcaption + path);
-    if (fourBit) {
-        m_view.setLines(QStringLiteral("bit4write"), lines);
-        m_view.setLines(QStringLiteral("bit4writebox"), lines);
-        m_view.showPage(QStringLiteral("bit4cpusheet"));
-    } else {
-        m_view.setLines(QStringLiteral("bodywriteedit"), lines);
-        m_view.setLines(QStringLiteral("bodywriteeditbox"), lines);
-        m_view.showPage(QStringLiteral("bodycodesheet"));
+    // The body as every door takes it: a file that is not whole is refused
+    // (told), leaves the window without a body and is not recorded.
+    if (m_ctx.windows.takebody(path, fourBit) == BodyTake::Refused) {
+        m_ctx.windows.setDownloadCaption(s.downloadcaption);
+        return;
     }
+    m_ctx.windows.setDownloadCaption(s.downloadcaption + path);
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"), path);
         (void)saveSelectionTree(s, // a failed save is told; the loaded file stays shown
             QStringLiteral("The body is loaded, but the chip's keys do not name it."));
     }
-    if (fourBit)
-        m_ctx.windows.check4bitobjsize();
-    else
-        m_ctx.windows.buildotpbodyimage(path);
 }
 
 void PageCommands::bodycodeloadfileClick()

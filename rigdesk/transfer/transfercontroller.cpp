@@ -798,7 +798,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
     std::unique_ptr<TransferWorker> worker = makeworker(c, error, planned);
     if (!planned) {
         prompter.messageBox(Prompter::Warning, transfertexts::recordErrorCaption,
-            transfertexts::recordError(error.list, error.line, error.text), Prompter::Ok);
+            transfertexts::recordError(error.list, error.line, error.text, error.why), Prompter::Ok);
         return refuse(c);
     }
     if (!worker)

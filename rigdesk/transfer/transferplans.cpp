@@ -1,5 +1,7 @@
 #include "rigdesk/transfer/transferplans.h"
 
+#include "chip/romtext/objectlines.h"
+
 #include "link/frames.h"
 #include "link/transferend.h"
 #include "shared/hexrecord.h"
@@ -22,7 +24,7 @@ int hexPair(const QString& line, int i)
 void setError(PlanError* error, const QString& list, int line, const QString& text)
 {
     if (error)
-        *error = PlanError{list, line, text};
+        *error = PlanError{list, line, text, QString()};
 }
 
 // The error set, for a step that returns false.
@@ -107,6 +109,14 @@ std::optional<WordLine> parsewordline(const QString& line)
 
 std::optional<BodyPlan> planbody(const QStringList& lines, PlanError* error)
 {
+    const korvan::HexRecords whole =
+        korvan::readHexRecords(lines, korvan::HexSpace::sixteenBit(QStringLiteral("the download board")));
+    if (!whole.ok()) {
+        if (error)
+            *error = PlanError{QStringLiteral("bodywriteeditbox"), whole.fault->line, lines.value(whole.fault->line),
+                whole.fault->why};
+        return std::nullopt;
+    }
     BodyPlan plan;
     auto records = hexrecordframes(0x00, lines, 0, int(lines.size()) - 2, QStringLiteral("bodywriteeditbox"), error);
     if (!records)
@@ -118,6 +128,11 @@ std::optional<BodyPlan> planbody(const QStringList& lines, PlanError* error)
 std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chiptype, PlanError* error)
 {
     const QString list = QStringLiteral("bit4writebox");
+    if (const ObjectLines whole = readObjectLines(lines, false); !whole.ok()) {
+        if (error)
+            *error = PlanError{list, whole.line, lines.value(whole.line), whole.why};
+        return std::nullopt;
+    }
     Cpu4Plan plan;
     // The first line is never sent; the last one is.
     for (int i = 1; i < lines.size(); ++i) {

@@ -31,6 +31,7 @@ struct PlanError {
     QString list;  // the control the line came from
     int line = 0;  // from 0
     QString text;
+    QString why;   // what makes the list no whole body (empty: the line is no record)
 };
 
 // Intel HEX lines first .. last (inclusive) as record frames with command.
@@ -49,6 +50,9 @@ struct WordLine {
 [[nodiscard]] std::optional<WordLine> parsewordline(const QString& line);
 
 // `bodythread`: records 0x00 of lines 0 .. n-2 (the end record is not sent).
+// The list is sent only as a whole Intel HEX file: every record's checksum
+// the one of its bytes, at 16-bit addresses, the end record last; the list
+// of a body that is not whole (whatever door put it there) sends nothing.
 struct BodyPlan {
     QList<RecordFrame> records;
 };
@@ -57,7 +61,9 @@ struct BodyPlan {
 // `cpu4thread`: the word lines 1 .. n-1 in three passes: the low bytes
 // (command 0x00), the high bytes at address + 0x8000 (0x00) and, after
 // the second flash is erased, the high bytes again (0x80). Chip type 7
-// sends addresses from 0x1800 up 0x800 lower.
+// sends addresses from 0x1800 up 0x800 lower. The list is sent only as a
+// whole word-line object (rigdesk::readObjectLines: its empty first line,
+// its rows in order from 0000); one that is not whole sends nothing.
 struct Cpu4Plan {
     QList<RecordFrame> lowBytes;
     QList<RecordFrame> highBytesUpper;

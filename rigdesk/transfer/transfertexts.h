@@ -77,8 +77,13 @@ inline const QString circuitVersionCaption = QStringLiteral("download board xili
 
 // Messages of this build where the programmer had none.
 inline const QString recordErrorCaption = QStringLiteral("download file error");
-inline QString recordError(const QString& list, int line, const QString& text)
+inline QString recordError(const QString& list, int line, const QString& text, const QString& why = QString())
 {
+    if (!why.isEmpty())
+        return QStringLiteral("line %1 of %2 makes it no whole body: %4:\n%3\n nothing has been sent.\n please load the "
+                              "body again.\n")
+            .arg(line + 1)
+            .arg(list, text, why);
     return QStringLiteral("line %1 of %2 is not a record that can be sent:\n%3\n nothing has been sent.\n please confirm.\n")
         .arg(line + 1)
         .arg(list, text);

@@ -138,6 +138,49 @@ private slots:
         QCOMPARE(place.why, why);
     }
 
+    // A word file (the 8-bit RISC assembler's form) counts the data of its
+    // data records in words; its address, start and end records hold what
+    // their types hold, counted in bytes as in any Intel HEX file, and are
+    // placed as there.
+    void wordFileRecords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("data");  // as read
+        QTest::addColumn<QString>("why");      // empty: taken
+        QTest::newRow("two words") << ":020010001234ABCD30" << QByteArray::fromHex("1234ABCD") << "";
+        QTest::newRow("two words counted as bytes") << ":040010001234ABCD2E" << QByteArray()
+                                                    << "length does not match its count";
+        QTest::newRow("end") << ":00000001FF" << QByteArray() << "";
+        QTest::newRow("extended linear address 0") << ":020000040000FA" << QByteArray::fromHex("0000") << "";
+        QTest::newRow("extended segment address 0") << ":020000020000FC" << QByteArray::fromHex("0000") << "";
+        QTest::newRow("extended linear address counted as one word")
+            << ":010000040000FB" << QByteArray() << "length does not match its count";
+        QTest::newRow("start linear address") << ":0400000500000010E7" << QByteArray::fromHex("00000010") << "";
+        QTest::newRow("start segment address counted as two words")
+            << ":0200000300000010EB" << QByteArray() << "length does not match its count";
+    }
+    void wordFileRecords()
+    {
+        QFETCH(QString, line);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, why);
+        QString reason;
+        const std::optional<HexRecord> r = HexRecord::read(line, HexSum::Checked, &reason, 2);
+        QCOMPARE(reason, why);
+        QCOMPARE(bool(r), why.isEmpty());
+        if (!r)
+            return;
+        QCOMPARE(r->data(), data);
+        // The file as a whole: an address record moves nothing (0), the data
+        // record's words lie from its address.
+        QStringList file{QStringLiteral(":0200200000010002DB"), HexRecord::end().text()};
+        if (r->type() != HexRecord::EndType)
+            file.prepend(line);
+        const HexRecords read = readHexRecords(file, HexSpace::sixteenBit(QStringLiteral("the program image"), 2));
+        QVERIFY2(read.ok(), qPrintable(read.fault ? read.fault->why : QString()));
+        QCOMPARE(read.data.last().address, qint64(0x0020));
+    }
+
     // Every address form of a file: where the one placement puts each data
     // record (extended segment and linear addresses moving the records that
     // follow, start addresses holding none), for a reader that takes every
@@ -165,6 +208,16 @@ private slots:
             row("extended linear address 0") << QStringList{linear0, b} << space << L{0x10} << -1 << "";
             row("extended segment address 0") << QStringList{segment0, b} << space << L{0x10} << -1 << "";
             row("start addresses") << QStringList{startSegment, a, startLinear, b} << space << L{0x00, 0x10} << -1 << "";
+            // The edge of a record's own addresses, after an extended
+            // address: its last byte at FFFF, and one byte past it.
+            for (const QString& moved : {segment0, linear0}) {
+                const QString kind = moved == segment0 ? QStringLiteral("segment") : QStringLiteral("linear");
+                row(qPrintable(QStringLiteral("extended %1 address 0, bytes up to FFFF").arg(kind)))
+                    << QStringList{moved, rec(0xFFF8, 0, "0102030405060708")} << space << L{0xFFF8} << -1 << "";
+                row(qPrintable(QStringLiteral("extended %1 address 0, a byte past FFFF").arg(kind)))
+                    << QStringList{moved, rec(0xFFF8, 0, "010203040506070809")} << space << L{} << 1
+                    << "its bytes run past the record's own address FFFF, which readers take on or wrap round to 0000";
+            }
             if (space == 1) {
                 row("extended linear address 1") << QStringList{a, linear1, b} << space << L{} << 1
                     << "an extended linear address record (04) moves the addresses that follow by 10000, which the "

@@ -22,6 +22,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_entries.append(text);
     }
+    void showIceNote(const QString& text) override { showIceError(text); }
     QStringList entries() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

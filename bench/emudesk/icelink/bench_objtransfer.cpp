@@ -63,6 +63,7 @@ class QuietErrors : public IceErrorSink {
 public:
     void clearIceErrors() override {}
     void showIceError(const QString& text) override { std::fprintf(stderr, "error window: %s\n", qPrintable(text)); }
+    void showIceNote(const QString& text) override { showIceError(text); }
 };
 
 class AnswerOk : public korvan::Prompter {

@@ -7,6 +7,7 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/state/emudeskstate.h"
+#include "chip/romtext/objectlines.h"
 
 #include "shared/installfolder.h"
 #include "shared/outputname.h"
@@ -38,6 +39,11 @@ void failedBuild(AssemblerContext& ctx)
                          {"menureset", "buttonreset", "menustop", "buttonstop", "menubreaksend", "buttonbreaksend",
                           "menuinsert"},
                          false);
+    // The source on screen assembled to no program: the object of an
+    // assembly before it is no longer one the windows may build or send.
+    // The ROM File window's Generate and the OBJ download then say there is
+    // no object, as before a first assembly.
+    loadObject(ctx, {});
 }
 
 void enableBreakpointCommands(AssemblerContext& ctx)
@@ -75,8 +81,17 @@ bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QS
     const bool written = korvan::copyFileOverwrite(builtPath, objPath, &error);
     if (!written)
         writeFailed(ctx, error);
-    loadObject(ctx, korvan::prompts::readLinesOrTell(ctx.prompter, written ? objPath : builtPath).value_or(QStringList()));
-    return written;
+    // The object the windows build and send from is read back as every
+    // object is, by the one object reader: one the disk did not keep whole
+    // is refused (told, naming the file and its line) and leaves no object.
+    const QString path = written ? objPath : builtPath;
+    const rigdesk::ObjectFile read = rigdesk::readObjectFile(path, ctx.state.bodytype1mode.load() == 1);
+    if (read.outcome == rigdesk::ObjectFile::Refused)
+        errorBox(ctx, read.fault + QStringLiteral("\nThe object is not loaded: rebuild it with Assembler."));
+    else if (read.outcome == rigdesk::ObjectFile::Missing)
+        korvan::prompts::fileNotFound(ctx.prompter, path);
+    loadObject(ctx, read.lines);
+    return written && read.ok();
 }
 
 void loadOption(AssemblerContext& ctx, const QStringList& lines)

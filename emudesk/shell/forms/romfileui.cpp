@@ -7,6 +7,7 @@
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/shell/sourceedit.h"
 #include "chip/romtext/chipkinds.h"
+#include "chip/romtext/objectlines.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -57,6 +58,26 @@ void setListLines(QListWidget* list, const QStringList& lines)
         p.messageBox(korvan::Prompter::Warning, missingCaption, korvan::prompts::fileNotFoundText(windowsPath),
             korvan::Prompter::Ok);
     return r.ok();
+}
+
+// An object file the chip's keys name, read whole by the suite's one
+// object reader: false when it is missing (the not-found box) or not whole
+// (told naming the file and the line); one box either way.
+[[nodiscard]] bool readObject(korvan::Prompter& p, const QString& windowsPath, bool eightBit, QStringList& lines)
+{
+    const rigdesk::ObjectFile read = windowsPath.isEmpty()
+        ? rigdesk::ObjectFile{rigdesk::ObjectFile::Missing, {}, {}}
+        : rigdesk::readObjectFile(korvan::localPath(windowsPath), eightBit, windowsPath);
+    if (read.outcome == rigdesk::ObjectFile::Refused)
+        p.messageBox(korvan::Prompter::Warning, QStringLiteral("file not read"),
+            read.fault + QStringLiteral("\nThe file is not loaded."), korvan::Prompter::Ok);
+    else if (read.outcome == rigdesk::ObjectFile::Missing)
+        p.messageBox(korvan::Prompter::Warning, romtexts::customerObjectCaption,
+            korvan::prompts::fileNotFoundText(windowsPath), korvan::Prompter::Ok);
+    if (!read.ok())
+        return false;
+    lines = read.lines;
+    return true;
 }
 
 } // namespace
@@ -150,8 +171,7 @@ bool RomFileUi::takefixedtexts(bool forbuild)
         controls::setEnabled(rom, QStringLiteral("menucodefile"), false);
         const QString objectPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmletterbody"));
         QStringList object;
-        if (readExisting(m_desk.prompter, objectPath, korvan::UserTextKind::ObjectFile, romtexts::customerObjectCaption,
-                object)) {
+        if (readObject(m_desk.prompter, objectPath, s.startupkeys.bodytype == 1, object)) {
             setListLines(rom->cadsourceeditbox(), object);
             if (auto* title = rom->findChild<QLabel*>(QStringLiteral("Panel3")))
                 title->setText(korvan::shownPath(objectPath));

@@ -2,6 +2,7 @@
 
 #include "emudesk/shell/forms/controlwrites.h"
 
+#include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/stopline.h"
 
 #include "shared/forms/linedoors.h"
@@ -140,6 +141,11 @@ void RunControlUi::showIceError(const QString& text)
     onUiThread([this, text] { m_desk.perrorice->showIceError(text); });
 }
 
+void RunControlUi::showIceNote(const QString& text)
+{
+    onUiThread([this, text] { m_desk.perrorice->showIceNote(text); });
+}
+
 QObject* RunControlUi::find(const UiChange& change) const
 {
     QWidget* form = m_desk.form(change.window);
@@ -222,6 +228,15 @@ void RunControlUi::runCall(const UiChange& c)
     EmudeskState& s = m_desk.state;
     switch (c.call) {
     case UiCall::StopUserWatchRefresh:
+        callHook(s.hooks.stopuserwatchrefresh);
+        break;
+    case UiCall::BoardSlotsCleared:
+        if (m_desk.breakpoints)
+            m_desk.breakpoints->core().boardslotscleared(c.value);
+        break;
+    case UiCall::WatchReadFailed:
+        syncTargetImages();
+        callHook(s.hooks.refreshuserwatch);
         callHook(s.hooks.stopuserwatchrefresh);
         break;
     case UiCall::FocusListing:
@@ -357,6 +372,8 @@ ResetRequest RunControlUi::resetRequest()
     r.traceoption = m_desk.state.traceoption;
     r.cmode = cmode();
     r.cmodulesloaded = r.cmode && m_desk.state.hooks.cmodulesloaded && m_desk.state.hooks.cmodulesloaded();
+    // Slots whose content is not known are emptied before the target runs.
+    r.clearbreakslots = m_desk.breakpoints ? m_desk.breakpoints->core().slotstoclear() : 0;
     return r;
 }
 

@@ -37,6 +37,7 @@ public:
     // IceErrorSink: the error window, in order with the other changes.
     void clearIceErrors() override;
     void showIceError(const QString& text) override;
+    void showIceNote(const QString& text) override;
 
     // The Run menu's commands and their tool buttons.
     void menuresetClick();

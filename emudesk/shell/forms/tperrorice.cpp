@@ -69,6 +69,11 @@ void Tperrorice::showIceError(const QString& text)
     report({IceErrorRequest::Append, text});
 }
 
+void Tperrorice::showIceNote(const QString& text)
+{
+    report({IceErrorRequest::Note, text});
+}
+
 void Tperrorice::report(const IceErrorRequest& request)
 {
     const bool first = m_queue.push(request);
@@ -84,13 +89,14 @@ void Tperrorice::takeReports()
 {
     const QList<IceErrorRequest> requests = m_queue.takeAll();
     bool appended = false;
+    bool noted = false;
     for (const IceErrorRequest& r : requests) {
         if (r.kind == IceErrorRequest::Clear) {
             m_errorreadedit->clear();
             m_empty = true;
             continue;
         }
-        appended = true;
+        (r.kind == IceErrorRequest::Note ? noted : appended) = true;
         const QString entry = iceErrorLines(r.text).join(QLatin1Char('\n'));
         QTextCursor cursor(m_errorreadedit->document());
         cursor.movePosition(QTextCursor::End);
@@ -98,10 +104,12 @@ void Tperrorice::takeReports()
         m_empty = false;
     }
     // Only a message brings the window up: an operation that starts empties
-    // it without taking the keyboard from the window the user works in.
-    if (!appended)
+    // it, and a note is added to it, without taking the keyboard from the
+    // window the user works in (a window shown takes it on some platforms).
+    if (!appended && !(noted && isVisible()))
         return;
-    bringUp();
+    if (appended)
+        bringUp();
     showTextWhole();
     // The newest line in view from its first column: the caret at the end of
     // a long line would scroll every line's start out of sight.
@@ -115,6 +123,7 @@ void Tperrorice::bringUp()
 {
     korvan::openWindow(this);
 }
+
 
 void Tperrorice::showTextWhole()
 {

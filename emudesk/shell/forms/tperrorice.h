@@ -41,6 +41,7 @@ public:
     // one more entry (the window comes up).
     void clearIceErrors() override;
     void showIceError(const QString& text) override;
+    void showIceNote(const QString& text) override;
 
     // The lines shown now.
     QStringList lines() const;

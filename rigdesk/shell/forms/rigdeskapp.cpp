@@ -36,13 +36,11 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     conversionhost = std::make_unique<ShellConversionHost>(
         state, [this] { selection.bodylistboxClick(); },
         [this](const QString& caption, const QStringList& lines, bool eightBit) {
-            pdownloadtop->setWindowTitle(caption);
-            if (eightBit) {
-                pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
-                pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
-            } else {
-                showBit4Body(lines);
-            }
+            // The caption is the window's own followed by the body's file.
+            const QString shown =
+                caption.startsWith(state.downloadcaption) ? caption.mid(state.downloadcaption.size()) : caption;
+            const bool taken = putbody(shown, lines, !eightBit) == BodyTake::Taken; // a refused body is told
+            pdownloadtop->setWindowTitle(taken ? caption : state.downloadcaption);
         },
         [this](const QString& objectShown) { return transfersetup->checks.checkobjromsize(objectShown); });
     pkvice = std::make_unique<Tpkvice>(*this);
@@ -328,12 +326,6 @@ void RigdeskApp::showOtpTransferView()
     showWindow(pbody8bitforotp.get());
 }
 
-void RigdeskApp::showBit4Body(const QStringList& lines)
-{
-    pdownloadtop->setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
-    pdownloadtop->showPage(QStringLiteral("bit4cpusheet"));
-}
-
 void RigdeskApp::showOtpInformation(const QStringList& lines)
 {
     pdownloadtop->setLines(QStringLiteral("otpcommandwriteedit"), QString(), lines);
@@ -414,14 +406,14 @@ void RigdeskApp::mainlcd()
         transfersetup->mainlcdClick();
 }
 
-void RigdeskApp::buildotpbodyimage(const QString& objectShown)
+BodyTake RigdeskApp::takebody(const QString& path, bool fourBit)
 {
-    transfersetup->checks.buildotpbodyimage(objectShown);
+    return transfersetup->checks.takebody(path, fourBit);
 }
 
-void RigdeskApp::check4bitobjsize()
+BodyTake RigdeskApp::putbody(const QString& shown, const QStringList& lines, bool fourBit)
 {
-    transfersetup->checks.check4bitobjsize();
+    return transfersetup->checks.putbody(shown, lines, fourBit);
 }
 
 void RigdeskApp::objandopttorom()

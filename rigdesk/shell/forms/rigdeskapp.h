@@ -122,15 +122,14 @@ public:
     void objandopttorom() override;
     void maindownload() override;
     void mainlcd() override;
-    void buildotpbodyimage(const QString& objectShown) override;
-    void check4bitobjsize() override;
+    BodyTake takebody(const QString& path, bool fourBit) override;
+    BodyTake putbody(const QString& shown, const QStringList& lines, bool fourBit) override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;
     [[nodiscard]] bool downloadWindowVisible() const override;
     void setDownloadWindowVisible(bool visible) override;
     void setDownloadCaption(const QString& caption) override;
     void setComPortIndex(int index) override;
-    void showBit4Body(const QStringList& lines) override;
     void showMaskWrite(const QStringList& lines) override;
     void setotpmenus() override;
     void set8bitbodymenus() override;

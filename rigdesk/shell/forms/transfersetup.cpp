@@ -163,13 +163,13 @@ void TransferSetup::maindownloadClick()
         app.potpconfigure->configure.loadotpinformation();
 
     s.downloadcaption += QStringLiteral(" bodycode= ");
+    // The chip's body as every door of the window takes it: one that is not
+    // whole is refused (told) and leaves the window without a body.
     if (bodytype == 1) {
         const QString path = key("bodyload");
-        if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
-            w.setWindowTitle(s.downloadcaption + korvan::shownPath(path));
-            w.setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
-            w.showPage(QStringLiteral("bodycodesheet"));
-            checks.buildotpbodyimage(path);
+        if (QFileInfo(korvan::localPath(path)).isFile()) {
+            const bool taken = checks.takebody(path, false) == BodyTake::Taken;
+            w.setWindowTitle(s.downloadcaption + (taken ? korvan::shownPath(path) : QString()));
         } else {
             w.setWindowTitle(s.downloadcaption + downloadtexts::kBody8Missing);
             s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
@@ -177,11 +177,9 @@ void TransferSetup::maindownloadClick()
         }
     } else {
         const QString path = key("body4load");
-        if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
-            w.setWindowTitle(s.downloadcaption + korvan::shownPath(path));
-            w.setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
-            w.showPage(QStringLiteral("bit4cpusheet"));
-            checks.check4bitobjsize();
+        if (QFileInfo(korvan::localPath(path)).isFile()) {
+            const bool taken = checks.takebody(path, true) == BodyTake::Taken;
+            w.setWindowTitle(s.downloadcaption + (taken ? korvan::shownPath(path) : QString()));
         } else {
             w.setWindowTitle(s.downloadcaption + downloadtexts::kBody4Missing);
             s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
@@ -283,6 +281,17 @@ void TransferSetup::setBody8Image(const QStringList& lines)
 void TransferSetup::setDownloadItemEnabled(const QString& item, bool enabled)
 {
     m_app.pdownloadtop->controller().setMenuEnabled(item, enabled);
+}
+
+void TransferSetup::setBodyLines(bool fourBit, const QStringList& lines)
+{
+    if (fourBit) {
+        m_app.pdownloadtop->setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
+        m_app.pdownloadtop->showPage(QStringLiteral("bit4cpusheet"));
+    } else {
+        m_app.pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
+        m_app.pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
+    }
 }
 
 } // namespace rigdesk

@@ -35,6 +35,7 @@ public:
     void setOtpImage(const QStringList& image) override;
     void setBody8Image(const QStringList& lines) override;
     void setDownloadItemEnabled(const QString& item, bool enabled) override;
+    void setBodyLines(bool fourBit, const QStringList& lines) override;
 
 private:
     QString key(const char* name, const QString& absent = QString()) const;

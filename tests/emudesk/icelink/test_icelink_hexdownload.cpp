@@ -260,6 +260,33 @@ private slots:
         QCOMPARE(r.host.breakclears, 2);
     }
 
+    // A HEX file named in capitals beside the outputs its compiler wrote in
+    // lower case (BLINK.HEX, blink.txt, blink.pro, blink.lst): each is the
+    // file on the disk, found, read and kept in the chip's keys as the disk
+    // names it; a file that is not there keeps the HEX file's case.
+    void aNameInAnotherCaseIsTheFileOnTheDisk()
+    {
+        Rig r;
+        r.host.option = 1;
+        r.write(r.file("BLINK.HEX"), kHex);
+        r.write(r.file("blink.txt"), {"text listing"});
+        r.write(r.file("blink.lst"), {"listing"});
+        r.write(r.file("blink.pro"), {"program"});
+        r.host.keys[QStringLiteral("cfilenametree")] = r.file("names.dat");
+        r.write(r.file("names.dat"), {"tree"});
+        r.hex.loadfile(r.file("BLINK.HEX"));
+        QVERIFY2(r.prompter.records.isEmpty(), qPrintable(r.texts().join('|')));
+        QCOMPARE(r.host.listing, QStringList{"text listing"});
+        QCOMPARE(r.host.listingpath, r.file("blink.txt"));
+        QCOMPARE(r.host.cprogram, QStringList{"program"});
+        QCOMPARE(r.host.f.clistmissing, 0);
+        QCOMPARE(r.host.f.cprogrammissing, 0);
+        QCOMPARE(r.host.keys.value("text file in c"), r.file("blink.txt"));
+        QCOMPARE(r.host.keys.value("list file in c"), r.file("blink.lst"));
+        QCOMPARE(r.host.keys.value("program file in c"), r.file("blink.pro"));
+        QCOMPARE(r.host.keys.value("confirmletterbody"), r.file("BLINK.obj"));
+    }
+
     // The stamps are compared as numbers: a text output dated before 2001
     // has a shorter stamp than the HEX file's and is still seen as old.
     void txtStampsComparedAsNumbers()

@@ -1103,6 +1103,53 @@ private slots:
         }
     }
 
+    // OBJ download of a table-assembler body that is not whole: a record
+    // whose checksum is not that of its bytes, one without its end record,
+    // one cut inside a record. Each is refused naming its line, and the
+    // board gets nothing; the whole body is sent.
+    void damagedEightBitBodiesSendNothing_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("line");  // from 1; 0: sent
+        QTest::newRow("whole") << "whole" << 0;
+        QTest::newRow("a data byte changed") << "a data byte changed" << 1;
+        QTest::newRow("no end record") << "no end record" << -1;
+        QTest::newRow("cut inside a record") << "cut inside a record" << -2;
+    }
+    void damagedEightBitBodiesSendNothing()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, line);
+        Rig r;
+        r.flags.bodytype1mode = 1;
+        r.flags.resetdone = 1;
+        r.cad(QStringLiteral("C000"));
+        QString why;
+        QStringList object = objtest::tasmBody(&why);
+        QVERIFY2(object.size() >= 2, qPrintable(why));
+        if (form == QLatin1String("a data byte changed"))
+            object[0].replace(9, 2, object[0].mid(9, 2) == QLatin1String("00") ? QStringLiteral("01") : QStringLiteral("00"));
+        else if (form == QLatin1String("no end record"))
+            object.removeLast();
+        else if (form == QLatin1String("cut inside a record"))
+            object = object.mid(0, object.size() - 1), object.last().chop(5);
+        if (line < 0)
+            line = int(object.size());
+        r.object(object);
+        const ObjTransfer::Start s = r.transfer.menuobjdownloadClick();
+        QVERIFY(r.idle());
+        if (line == 0) {
+            QCOMPARE(s, ObjTransfer::Start::Started);
+            QVERIFY(!r.board->frames().isEmpty());
+            return;
+        }
+        QCOMPARE(s, ObjTransfer::Start::Refused);
+        QVERIFY(r.board->frames().isEmpty());
+        QCOMPARE(r.prompter.records.size(), 1);
+        QVERIFY2(r.prompter.last()->text.startsWith(QStringLiteral("OBJ line %1 makes the object no whole one").arg(line)),
+            qPrintable(r.prompter.last()->text));
+    }
+
     // The OTP transfer build's messages: a missing CAD file goes on with the
     // list it had; a missing start address or an empty object stops it, and
     // the download then gives back what it locked.
@@ -1110,7 +1157,7 @@ private slots:
     {
         Rig r;
         r.flags.bodytype1mode = 1;
-        r.object({QStringLiteral(":01C00000AA55"), QStringLiteral(":00000001FF")});
+        r.object({QStringLiteral(":01C00000AA95"), QStringLiteral(":00000001FF")});
         r.host.otptemp = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("OTPSTART=C000")};
         QVERIFY(r.transfer.buildotptransferfile());
         QCOMPARE(r.prompter.records.size(), 1);

@@ -678,6 +678,30 @@ private slots:
         QCOMPARE(view.last(win::pmainwin, QStringLiteral("menulcd"), ControlChange::Enabled)->flag, false);
     }
 
+    // A chip without its chip type key is told at the start as one whose
+    // chip type is wrong: one box, and the IDE runs without a chip.
+    void aChipWithoutItsChipTypeIsToldLikeAWrongOne()
+    {
+        korvan::test::TestInstall inst;
+        QVERIFY(emudesk::test::selectChip(inst, 8, [](TreeNode* chip) {
+            for (int i = chip->childCount() - 1; i >= 0; --i)
+                if (chip->child(i)->text() == QLatin1String("confirmid"))
+                    chip->removeChild(i);
+        }));
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+        QCOMPARE(prompter.texts(),
+            QStringList{inst.path(QStringLiteral("icselect.dat"))
+                + QStringLiteral("\n the chip kf02 has no key \"confirmid\", its chip type (a whole number from 0 to "
+                                 "93).\n the IDE runs without a chip.\n please correct the key or select a chip in "
+                                 "rigdesk.\n")});
+        QVERIFY(!state.selectedchipnode);
+        QCOMPARE(state.chiptype, -1);
+    }
+
     // A selection tree that selects no chip is told once, with the file and
     // what is wrong with it; no chip type is made up (none of the per-chip
     // tables matches) and no program file is looked for.

@@ -17,7 +17,6 @@ struct QuietWindows : rigdesk::RigdeskWindows {
     void setDownloadWindowVisible(bool) override {}
     void setDownloadCaption(const QString&) override {}
     void setComPortIndex(int) override {}
-    void showBit4Body(const QStringList&) override {}
     void showMaskWrite(const QStringList&) override {}
     void setotpmenus() override {}
     void set8bitbodymenus() override {}
@@ -26,8 +25,8 @@ struct QuietWindows : rigdesk::RigdeskWindows {
     void downloadmask() override {}
     void startMaskOptionFastKeyThread() override {}
     void startMaskOptionTestKeyThread() override {}
-    void buildotpbodyimage(const QString&) override {}
-    void check4bitobjsize() override {}
+    rigdesk::BodyTake takebody(const QString&, bool) override { return rigdesk::BodyTake::Refused; }
+    rigdesk::BodyTake putbody(const QString&, const QStringList&, bool) override { return rigdesk::BodyTake::Refused; }
     QString loadRomForDownload() override { return QString(); }
     bool putRomToSystem() override { return false; }
     void loadOptionFileToSystem() override {}

@@ -148,12 +148,12 @@ struct TouchPadFiles {
                 QStringLiteral("\t\t\t") + functionNumber});
     }
 
-    // A body whose word sum is hex 1234 (with a carry out of 16 bits); the
-    // first line is not counted.
+    // A whole body whose word sum is hex 1234 (with a carry out of 16 bits);
+    // its first line, empty, holds no code.
     static void writeBody(const korvan::test::TestInstall& install)
     {
         writeLines(install, objFile(),
-            {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            {QString(),
                 QStringLiteral("@0000  1000  0200  0034  FFFF  0001  0000  0000  0000"),
                 QStringLiteral("@0008  0000  0000  0000  0000  0000  0000  0000  0000")});
     }

@@ -63,6 +63,7 @@ struct FakeHost : BodyCheckHost {
     void setOtpImage(const QStringList& i) override { otpImage = i; }
     void setBody8Image(const QStringList& l) override { body8Image = l; }
     void setDownloadItemEnabled(const QString& item, bool e) override { items.insert(item, e); }
+    void setBodyLines(bool fourBit, const QStringList& l) override { (fourBit ? body4 : body8) = l; }
 };
 
 // The state with one chip selected (a tree of its own) and its keys

@@ -33,7 +33,12 @@ struct RecordingWindows : rigtest::QuietWindows {
     int comPortIndex = -1;
     int otplock = -1, otpburn = -1;
     void setDownloadCaption(const QString& c) override { downloadCaption = c; }
-    void showBit4Body(const QStringList& l) override { bit4Body = l; }
+    rigdesk::BodyTake putbody(const QString&, const QStringList& l, bool fourBit) override
+    {
+        if (fourBit)
+            bit4Body = l;
+        return rigdesk::BodyTake::Taken;
+    }
     void showMaskWrite(const QStringList& l) override { maskWrite = l; }
     void setComPortIndex(int i) override { comPortIndex = i; }
     void showOtpSettings(int lock, int burn) override

@@ -795,8 +795,7 @@ private slots:
         QCOMPARE(rig.view.lists.value(edit), lines);
         QCOMPARE(rig.view.lists.value(box), lines);
         QCOMPARE(rig.view.page, fourBit ? QStringLiteral("bit4cpusheet") : QStringLiteral("bodycodesheet"));
-        QCOMPARE(rig.windows.calls,
-            QStringList{fourBit ? QStringLiteral("check4bitobjsize") : QStringLiteral("buildotpbodyimage")});
+        QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("takebody")});
         // The key is on disk before the image is built.
         korvan::Tree saved;
         QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
@@ -909,7 +908,7 @@ private slots:
         rig.view.lists[QStringLiteral("iceboardbox")] = {hexLine(0x0000, ramp(1)), kEnd};
         rig.view.lists[QStringLiteral("circuit2writeeditbox")] = {QStringLiteral(":020000040000FA"),
             hexLine(0x0000, ramp(0x70)), kEnd, kEnd};
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         rig.controller.downloadmaskClick();
         rig.controller.startMaskOptionFastKeyThread();
@@ -950,7 +949,7 @@ private slots:
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         buildmaskoption(rig.state);
         rig.state.step2chain = 1;
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         rig.view.lists[QStringLiteral("otpexewriteedit")] = {hexLine(0xC000, ramp(0x30)), kEnd};
         rig.controller.downloadmaskClick();
@@ -972,7 +971,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         rig.state.step2chain = 1;
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         rig.view.lists[QStringLiteral("otpexewriteedit")] = {hexLine(0xC000, ramp(0x30)), kEnd};
         // No mask download first: the 4-bit body starts at once.

@@ -36,10 +36,10 @@ struct Body8 {
     }
 };
 
-// A small 4-bit body: the header line and two lines of eight words.
+// A small 4-bit body: its empty first line and two lines of eight words.
 QStringList body4()
 {
-    return {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+    return {QString(),
         QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
         QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
 }
@@ -344,10 +344,13 @@ private slots:
                                      << "Please load 4Bit CPU file,otherwise it is empity now";
         QTest::newRow("bad hex digit") << "bodycodedownload" << "bodywriteeditbox"
                                        << QStringList{":0400000012G45678XX", ":00000001FF"}
-                                       << transfertexts::recordError("bodywriteeditbox", 0, ":0400000012G45678XX");
+                                       << transfertexts::recordError("bodywriteeditbox", 0, ":0400000012G45678XX",
+                                              "not a hex letter at character 12");
         QTest::newRow("short word line") << "download4bit" << "bit4writebox"
-                                         << QStringList{"@0000", "@0008  1234  5678"}
-                                         << transfertexts::recordError("bit4writebox", 1, "@0008  1234  5678");
+                                         << QStringList{"", "@0000  1234  5678"}
+                                         << transfertexts::recordError("bit4writebox", 1, "@0000  1234  5678",
+                                                "not a word line (\"@\", four hex digits of the address and eight "
+                                                "words of four hex digits, two blanks before each)");
     }
 
     void emptyAndBrokenListsOpenNoPort()
@@ -482,13 +485,13 @@ private slots:
         QCOMPARE(plan->optionAgain.at(1).frame, record(0x03, 0x0130, hexData("0011223344556677")));
         QVERIFY(plan->hiddenLow.isEmpty() && !plan->idPass);
         // Chip type 7 sends word addresses from 1800 up 0x800 lower.
-        const std::optional<Cpu4Plan> cpu4 = plancpu4(
-            {QStringLiteral("@0000"), QStringLiteral("@1800  0001  0002  0003  0004  0005  0006  0007  0008")},
-            QStringLiteral("7"), nullptr);
+        const std::optional<Cpu4Plan> cpu4 = plancpu4({QString(),
+            QStringLiteral("@0000  0000  0000  0000  0000  0000  0000  0000  0000"),
+            QStringLiteral("@1800  0001  0002  0003  0004  0005  0006  0007  0008")}, QStringLiteral("7"), nullptr);
         QVERIFY(cpu4);
-        QCOMPARE(cpu4->lowBytes.at(0).frame.left(3), bytes({0x00, 0x00, 0x10}));
-        QCOMPARE(cpu4->highBytesUpper.at(0).frame.left(3), bytes({0x00, 0x00, 0x90}));
-        QCOMPARE(cpu4->lowBytes.at(0).label, QStringLiteral("1800H"));
+        QCOMPARE(cpu4->lowBytes.at(1).frame.left(3), bytes({0x00, 0x00, 0x10}));
+        QCOMPARE(cpu4->highBytesUpper.at(1).frame.left(3), bytes({0x00, 0x00, 0x90}));
+        QCOMPARE(cpu4->lowBytes.at(1).label, QStringLiteral("1800H"));
     }
 };
 
@@ -667,7 +670,7 @@ private slots:
         Rig rig(BoardMode::Normal);
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         const QStringList readBack = {QStringLiteral("last read-back")};
         for (const QString& control : clears)
@@ -692,7 +695,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         buildmaskoption(rig.state);
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         rig.controller.flags().queuedchainstate.store(0);
         rig.controller.systemtimerTimer();

@@ -132,7 +132,7 @@ public:
     {
         DownloadWindowKind::prepare(rig);
         rig.controller.flags().versioncheck(rigdesk::VersionCheckClass::cpu4thread) = 1;
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
             QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
     }
@@ -522,7 +522,7 @@ private slots:
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         rig.view.lists[QStringLiteral("maskwriteedit")] = {hexLine(0x0000, hexData("0102030405060708")),
             QStringLiteral(":00000001FF")};
-        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         boardsim::Faults silent;
         silent.noAnswer = true;

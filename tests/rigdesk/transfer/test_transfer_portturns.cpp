@@ -192,7 +192,7 @@ public:
     void prepare(PairRig& rig) override
     {
         rig.view.lists[QStringLiteral("bit4writebox")] = {
-            QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QString(),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
     }
     void start(PairRig& rig) override { KORVAN_EXPECT(rig.controller.command(QStringLiteral("download4bit"))); }

@@ -508,7 +508,7 @@ private slots:
         QVERIFY(korvan::readTextLines(korvan::localPath(body), obj));
         QCOMPARE(rig.view.lists.value(QStringLiteral("bit4writebox")), obj);
         QCOMPARE(rig.view.lists.value(QStringLiteral("bit4write")), obj);
-        QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("check4bitobjsize")});
+        QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("takebody")});
         QCOMPARE(rig.optionlists, QStringList{korvan::localPath(option)});
         QCOMPARE(rig.optiontoitem, 1);
         QCOMPARE(rig.writer.shown().filenametext, korvan::localPath(body));

@@ -12,6 +12,7 @@
 #include "support/boardports.h"
 
 #include "shared/findstep.h"
+#include "shared/installfolder.h"
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
@@ -102,8 +103,26 @@ struct FakeWindows : rigtest::QuietWindows {
     void setDownloadWindowVisible(bool visible) override { downloadVisible = visible; }
     void setDownloadCaption(const QString& caption) override { downloadCaption = caption; }
     void selectWindowChanged() override { ++selectChanges; }
-    void buildotpbodyimage(const QString&) override { calls.append(QStringLiteral("buildotpbodyimage")); }
-    void check4bitobjsize() override { calls.append(QStringLiteral("check4bitobjsize")); }
+    // A body's load: the file's lines on its page, as the program's own
+    // door puts a whole body there (its judging is the program's, tested
+    // with the program's windows).
+    rigdesk::BodyTake takebody(const QString& path, bool fourBit) override
+    {
+        calls.append(QStringLiteral("takebody"));
+        QStringList lines;
+        if (!korvan::readTextLines(korvan::localPath(path), lines))
+            return rigdesk::BodyTake::Refused;
+        view->lists[fourBit ? QStringLiteral("bit4write") : QStringLiteral("bodywriteedit")] = lines;
+        view->lists[fourBit ? QStringLiteral("bit4writebox") : QStringLiteral("bodywriteeditbox")] = lines;
+        view->page = fourBit ? QStringLiteral("bit4cpusheet") : QStringLiteral("bodycodesheet");
+        return rigdesk::BodyTake::Taken;
+    }
+    rigdesk::BodyTake putbody(const QString&, const QStringList& lines, bool fourBit) override
+    {
+        calls.append(QStringLiteral("putbody"));
+        view->lists[fourBit ? QStringLiteral("bit4writebox") : QStringLiteral("bodywriteeditbox")] = lines;
+        return rigdesk::BodyTake::Taken;
+    }
     QString loadRomForDownload() override
     {
         calls.append(QStringLiteral("loadRomForDownload"));

@@ -72,7 +72,10 @@ private slots:
 
     // The continuous refresh is a continuous read too: its first memory read
     // that meets a reply fault (eight bytes short, one byte short, none at
-    // all) ends it, told once, and no further read follows.
+    // all) ends it, told once in the words of the command the user pressed,
+    // and no further read follows. The grid then shows what that read
+    // brought: a watched byte that did not come as not read (never the value
+    // the read before left), one that came as it came.
     void continuousRefreshEndsAtItsFirstFault_data()
     {
         QTest::addColumn<int>("missing"); // bytes short; -1: no reply at all
@@ -85,10 +88,36 @@ private slots:
         QFETCH(int, missing);
         test::DeskOnBoard d;
         d.start(15);
+        // Two watched data bytes: the first of the data memory, which every
+        // reply that comes brings, and the last, which a short one leaves out.
+        d.desk->pprogram->programedit()->setPlainText(QStringLiteral(".EQ FIRST,$20\n.EQ LAST,$1FF\n"));
+        d.desk->puserwatch->btnwatchselect()->click();
+        QListWidget* parameters = d.desk->puserwatchselect->parameterlist();
+        QCOMPARE(parameters->count(), 2);
+        parameters->item(0)->setSelected(true);
+        parameters->item(1)->setSelected(true);
+        d.desk->puserwatchselect->addButton()->click();
+        QByteArray data(memorybytes(15), 0);
+        data[0x20] = char(0x05);
+        data[0x1FF] = char(0x3C);
+        d.board->poke(Space::Data, 0, data);
+        QTableWidget* grid = d.desk->puserwatch->userwatchgrid();
+        const auto cells = [grid](int row) {
+            return QStringList{grid->item(row, 2)->text(), grid->item(row, 3)->text(), grid->item(row, 4)->text()};
+        };
+
         QPushButton* run = d.desk->puserwatch->runContinuouslybtn();
         d.desk->puserwatch->togglerunbutton();
         run->click();
         QCOMPARE(d.desk->state.userwatchrunning.load(), 1);
+        // A whole read first: the grid shows both bytes (a read lands in the
+        // refresh after it).
+        for (int step = 0; step < 2; ++step) {
+            d.desk->state.hooks.userwatchrefresh();
+            d.settle();
+        }
+        QCOMPARE(cells(0), (QStringList{"5", "5", "0101"}));
+        QCOMPARE(cells(1), (QStringList{"12", "C", "1100"}));
         boardsim::Faults faults;
         if (missing < 0)
             faults.noAnswer = true;
@@ -110,6 +139,11 @@ private slots:
         QCOMPARE(told.count(QStringLiteral("please check the board")), 1);
         QVERIFY2(told.contains(missing < 0 ? QStringLiteral("did not answer") : QStringLiteral("came short")),
             qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("User Watch \"runContinuously\": ")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Upload Memory Data")), qPrintable(told));
+        const QStringList notRead{"--", "--", "----"};
+        QCOMPARE(cells(0), missing < 0 ? notRead : (QStringList{"5", "5", "0101"}));
+        QCOMPARE(cells(1), notRead);
     }
 };
 

@@ -3,6 +3,7 @@
 // installation with COM1 wired to a simulated board in this process
 // (DeskOnBoard), the controls and texts they look at, and the board's
 // frames as hex text.
+#include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/tperrorice.h"

@@ -74,7 +74,11 @@ struct TableDesk : IceDesk {
         item("menureset")->trigger();
         settle();
         QCOMPARE(state().resetdone.load(), 1);
-        QCOMPARE(errorText(), QString());
+        // The IDE's first Reset notes that it cleared the board's breakpoint
+        // slots, and nothing else is told (the C mode's start cleared them
+        // with "BP clear on screen and HW ICE" already).
+        QCOMPARE(errorText(), cmode ? QString() : bptext::boardmet());
+        desk->perrorice->clearIceErrors();
         // The good stop on line 1, with its breakpoint set from the listing
         // first.
         stopline = listingline(1);

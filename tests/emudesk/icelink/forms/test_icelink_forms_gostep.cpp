@@ -540,7 +540,9 @@ private slots:
         QVERIFY(d.desk->pprogram->listing().count() > 2);
 
         d.reset();
-        QCOMPARE(d.errorText(), QString());
+        // (The IDE's first Reset notes that it cleared the board's
+        // breakpoint slots.)
+        QCOMPARE(d.errorText(), bptext::boardmet());
         const int resetLine = d.stopline();
         QVERIFY(resetLine >= 0);
         QVERIFY(d.desk->pprogram->listing().line(resetLine).contains(QStringLiteral("0000")));

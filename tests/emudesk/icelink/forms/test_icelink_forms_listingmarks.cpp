@@ -296,6 +296,125 @@ private slots:
         QVERIFY2(d.prompter.texts().isEmpty(), qPrintable(d.prompter.texts().join('|')));
     }
 
+    // kf02 with two breakpoints on the board, the IDE closed and another
+    // started on the same board, of kf02 again or of another chip (kw03, and
+    // ki07 the table assembler's): no frame reads a breakpoint slot back, so
+    // the new IDE shows none while the board still holds both, until its
+    // first Reset, the command that lets the target run, empties the board's
+    // slots with the frames of "BP clear on screen and HW ICE" and notes it
+    // once. Then every view shows what the board holds (nothing), and a click
+    // on the old breakpoint's line sets it and a second removes it, leaving
+    // nothing on the board.
+    void aNewIdeMeetsTheBoardsBreakpoints_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::newRow("kf02 again") << kKf02;
+        QTest::newRow("kw03") << kKw03;
+        QTest::newRow("ki07") << kKi07;
+    }
+    void aNewIdeMeetsTheBoardsBreakpoints()
+    {
+        QFETCH(int, chip);
+        MarksDesk d;
+        d.startassembled(kKf02);
+        if (QTest::currentTestFailed())
+            return;
+        QList<int> lines = d.breakpointlines();
+        QVERIFY(lines.size() >= 2);
+        const QString first = d.addressof(lines.first());
+        const QString last = d.addressof(lines.last());
+        d.clickline(lines.first());
+        d.clickline(lines.last());
+        QCOMPARE(d.boardaddresses(), (QStringList{first, last}));
+
+        // The IDE closed, and a new one started on the same board.
+        d.settle();
+        d.desk.reset();
+        d.board->clearTranscript();
+        d.launch(chip);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(test::assembleByMenu(*d.desk, d.clock));
+        d.settle();
+        QVERIFY(d.breakpointframes().isEmpty());
+        QCOMPARE(d.boardaddresses(), (QStringList{first, last}));
+        d.desk->perrorice->clearIceErrors();
+        d.prompter.clear();
+
+        QVERIFY(d.reset());
+        QCOMPARE(d.breakpointframes(), clearframes());
+        QVERIFY(d.boardaddresses().isEmpty());
+        // (The table assembler's program was not downloaded: its Reset may
+        // also tell of a stop where no line is.)
+        QCOMPARE(d.errorText().count(bptext::boardmet()), 1);
+        QVERIFY2(d.prompter.texts().isEmpty(), qPrintable(d.prompter.texts().join('|')));
+        d.stopline = d.state().stoplineindex;
+        d.checkviews("after the first Reset");
+        // Told once: the next Reset sends no breakpoint frame.
+        d.board->clearTranscript();
+        QVERIFY(d.reset());
+        QVERIFY(d.breakpointframes().isEmpty());
+        QVERIFY(!d.errorText().contains(bptext::boardmet()));
+        d.stopline = d.state().stoplineindex;
+
+        // The old breakpoint's line (or, on another chip, a line of its
+        // own): set by one click, removed by the next.
+        lines = d.breakpointlines();
+        const int line = chip == kKf02 ? d.listingline(last.toInt(nullptr, 16)) : lines.value(0, -1);
+        QVERIFY(line >= 0 && line != d.stopline);
+        const QString at = d.addressof(line);
+        d.clickline(line);
+        QCOMPARE(d.boardaddresses(), QStringList{at});
+        d.checkviews("set again");
+        d.clickline(line);
+        QVERIFY(d.boardaddresses().isEmpty());
+        d.checkviews("removed");
+    }
+
+    // The stop line clicked to set a breakpoint: the line shows it (marked,
+    // not kept in the stop's look) and the board holds its slot; clicked
+    // again, the breakpoint goes from the line and from the board.
+    void clickOnTheStopLine()
+    {
+        MarksDesk d;
+        d.startat(kKf02, false);
+        if (QTest::currentTestFailed())
+            return;
+        const int line = d.state().stoplineindex;
+        QVERIFY(line >= 0);
+        d.stopline = line;
+        const QString at = d.addressof(line);
+        QVERIFY(at != QLatin1String("0000"));
+        QVERIFY(d.boardaddresses().isEmpty());
+
+        // The click, its send to its end; the listing's click timer (which
+        // looks at the clicked line again) held, so what shows the line is
+        // the board's answer.
+        QListWidget* l = d.listing();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(line)).center());
+        d.desk->pprogram->timergo()->stop();
+        d.settle();
+        QCOMPARE(d.boardaddresses(), QStringList{at});
+        QCOMPARE(d.state().stoplineindex, line);
+        QVERIFY(l->item(line)->isSelected());
+        d.desk->breakpoints->core().timergoTimer();
+        QVERIFY(l->item(line)->isSelected());
+        d.checkviews("the stop line set");
+
+        // The next stop elsewhere gives the line back the breakpoint's look.
+        d.item("menustepinto")->trigger();
+        d.settle();
+        QVERIFY(d.state().stoplineindex != line);
+        QVERIFY(l->item(line)->isSelected());
+        d.stopline = d.state().stoplineindex;
+        d.checkviews("a stop elsewhere");
+
+        d.clickline(line);
+        QVERIFY(d.boardaddresses().isEmpty());
+        QVERIFY(!d.listing()->item(line)->isSelected());
+        d.checkviews("the stop line cleared");
+    }
+
     // ka08: C breakpoints on the board, the C mode switched off (no program
     // is assembled then): the board's breakpoints are cleared with the
     // frames of "BP clear on screen and HW ICE", never on the screen alone.

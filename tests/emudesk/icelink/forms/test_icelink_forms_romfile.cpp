@@ -5,6 +5,7 @@
 // through the dialog and automatically after an assembly; the touch-pad
 // chips' memory read before the build, a sub-body chip's start address, an
 // object without its end record, and the options of a HEX import.
+#include "emudesk/icelink/objtransfer.h"
 #include "emudesk/icelink/romtext.h"
 #include "chip/romtext/chipkinds.h"
 #include "shared/installfolder.h"
@@ -99,6 +100,7 @@ struct Desk {
         desk->pmainwin->item("menuobjandrom")->trigger();
     }
     korvan::TreeNode* chip() const { return desk->state.selectedchipnode; }
+    Tpobjdownloadform* form() const { return desk->pobjdownloadform; }
     // The selected chip's own option file (the maker's customer option file
     // for the chips whose option text is fixed).
     QStringList chipOption() const
@@ -224,6 +226,19 @@ private slots:
         QCOMPARE(d.prompter.records.at(1).caption, QStringLiteral("open file for *.obj not found"));
         QCOMPARE(d.prompter.records.at(1).text,
             d.inst.path(QStringLiteral("none.obj")) + QStringLiteral("\n file not found.\n please confirm.\n"));
+
+        // An object that is not whole (its empty first line gone) is read
+        // as every object is: refused in one box naming the file and the
+        // line, and the window keeps the object it held.
+        d.prompter.clear();
+        QVERIFY(korvan::writeTextLines(d.inst.path("cut.obj"), kObject.mid(1)));
+        korvan::writeKey(d.chip(), "confirmletterbody", "c:\\Program Files\\KORVAN ICE\\cut.obj");
+        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        QCOMPARE(d.prompter.count("box"), 2);
+        QVERIFY2(d.prompter.records.at(1).text.startsWith(
+                     QStringLiteral("Object file ") + d.inst.path(QStringLiteral("cut.obj")) + QStringLiteral(", line 1 (")),
+            qPrintable(d.prompter.records.at(1).text));
+        QCOMPARE(items(d.rom->cadsourceeditbox()), kObject);
     }
 
     // Generate takes an IR chip's customer option file as it is when it is
@@ -251,6 +266,61 @@ private slots:
         QVERIFY(!d.desk->romfileui->building());
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
         QCOMPARE(d.prompter.count("save"), 0);
+    }
+
+    // After a failed assembly the windows hold no program the source on
+    // screen assembled to: the ROM File window's Generate and the OBJ
+    // download say there is no object (the ROM text on the disk stays the
+    // last good assembly's, no dialog asks where to save one) and the board
+    // gets nothing. kf02 (4-bit), kw03 (8-bit RISC) and ki07 (the table
+    // assembler), each after a good assembly with its window open.
+    void aFailedAssemblyLeavesNoProgramToBuildOrSend_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::newRow("kf02") << 8;
+        QTest::newRow("kw03") << 67;
+        QTest::newRow("ki07") << 24;
+    }
+    void aFailedAssemblyLeavesNoProgramToBuildOrSend()
+    {
+        QFETCH(int, chip);
+        Desk d;
+        d.inst.installTasm();
+        d.select(chip);
+        d.start();
+        QVERIFY(test::assembleByMenu(*d.desk, d.clock));
+        d.settle();
+        d.desk->pmainwin->item("menuobjandrom")->trigger();
+        d.settle();
+        QVERIFY(d.rom->cadsourceeditbox()->count() > 0);
+        QVERIFY(d.form()->objdownloadwritebox()->count() > 0);
+        const QString romPath = korvan::localPath(korvan::keyValue(d.chip(), "romname"));
+        const auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray romBefore = bytes(romPath);
+
+        // An unknown instruction put into the source: "error found".
+        QStringList source = d.desk->pprogram->programedit()->toPlainText().split('\n');
+        source.insert(2, QStringLiteral("\tNOSUCHOP\t$12"));
+        d.desk->pprogram->programedit()->setPlainText(source.join('\n'));
+        QVERIFY(test::assemblyEnds(*d.desk, d.clock));
+        d.settle();
+        QCOMPARE(d.desk->state.assembleok.load(), 0);
+
+        d.prompter.clear();
+        d.generate();
+        QCOMPARE(d.prompter.texts(), QStringList{romtexts::noObject});
+        QCOMPARE(d.prompter.count("save"), 0);
+        QCOMPARE(bytes(romPath), romBefore);
+
+        d.prompter.clear();
+        d.board->clearTranscript();
+        d.form()->menuobjdownload()->trigger();
+        d.settle();
+        QCOMPARE(d.prompter.texts(), QStringList{objtexts::objEmpty});
+        QVERIFY(d.board->frames().isEmpty());
     }
 
     void emptyLists()

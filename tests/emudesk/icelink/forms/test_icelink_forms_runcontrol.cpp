@@ -9,6 +9,7 @@
 #include "emudesk/shell/forms/deskrun.h"
 #include "icedesk.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
@@ -99,15 +100,17 @@ class ResetTest : public QObject {
 private slots:
     // The board's transcript of a Reset: the mode probe, the reset frame,
     // the probe after the stop signal, the debug block and register area,
-    // the RTS pulse, then the memory and the LCD reads; all on the one port
-    // the Reset holds until its end.
+    // the RTS pulse, then the memory and the LCD reads; on this IDE's first
+    // Reset the frames of "BP clear" that empty the board's breakpoint slots
+    // it has not set (told once); all on the one port the Reset holds until
+    // its end. A second Reset sends no breakpoint frame.
     void transcript()
     {
         Desk d;
         d.start();
         d.assembled();
         d.reset();
-        const QStringList expected = {
+        QStringList expected = {
             "host opens the line",
             "DTR 1", "DTR 0",
             "frame 1A 55 55 01 00 reset, trace option 0",
@@ -124,9 +127,21 @@ private slots:
             "DTR 1", "DTR 0",
             "frame 60 A0 00 30 00 31 read lcd length 32",
             "CTS 1", "DTR 1", "reply 32 bytes", "CTS 0", "DTR 0",
-            "host closes the line",
         };
+        const QStringList reads = expected;
+        for (int slot = 0; slot < 8; ++slot)
+            expected << QStringLiteral("frame 0%1 00 00 FF FF breakpoint slot %2 address 0000 pass word FFFF")
+                            .arg(QString::number(8 + slot, 16).toUpper())
+                            .arg(slot)
+                     << "CTS 1" << "DTR 1" << "CTS 0" << "DTR 0";
+        expected << "host closes the line";
         QCOMPARE(d.board->transcriptLines(), expected);
+        QCOMPARE(d.errorText(), bptext::boardmet());
+        QVERIFY(d.prompter.texts().isEmpty());
+
+        d.board->clearTranscript();
+        d.reset();
+        QCOMPARE(d.board->transcriptLines(), reads + QStringList{"host closes the line"});
         QCOMPARE(d.errorText(), QString());
     }
 
@@ -168,7 +183,9 @@ private slots:
         for (const char* name : kRunCommands)
             QVERIFY2(d.enabled(name), name);
         QVERIFY(!d.enabled("menustop"));
-        QCOMPARE(d.errorText(), QString());
+        // The IDE's first good Reset notes that it cleared the board's
+        // breakpoint slots.
+        QCOMPARE(d.errorText(), bptext::boardmet());
         // The first good Reset after the assembly arms "BP clear on screen
         // and HW ICE" once.
         QCOMPARE(d.state().breakclearenabledonce, Byte(1));
@@ -308,7 +325,9 @@ private slots:
         d.assembled();
         d.reset();
         QVERIFY(d.board->frames().isEmpty());
-        QCOMPARE(d.boards.board(2).frames().size(), 5); // reset, debug, register, memory, LCD
+        // reset, debug, register, memory, LCD, and (this IDE's first Reset)
+        // the eight breakpoint slots emptied
+        QCOMPARE(d.boards.board(2).frames().size(), 5 + 8);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/asm4/optionfile.h"
+#include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/icelink/objtransfer.h"
@@ -329,7 +330,10 @@ private slots:
         d.settle();
         QCOMPARE(d.desk->state.resetdone.load(), 1);
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
-        QVERIFY2(d.desk->perrorice->lines().isEmpty(), qPrintable(d.desk->perrorice->lines().join(QLatin1Char('|'))));
+        // The IDE's first Reset notes only that it cleared the board's
+        // breakpoint slots.
+        QVERIFY2(d.desk->perrorice->lines() == QStringList{bptext::boardmet()},
+            qPrintable(d.desk->perrorice->lines().join(QLatin1Char('|'))));
         const QListWidgetItem* stop = d.desk->pprogram->debuglistbox()->currentItem();
         QVERIFY(stop);
         QVERIFY2(stop->text().contains(QLatin1String("start"), Qt::CaseInsensitive), qPrintable(stop->text()));

@@ -7,6 +7,7 @@
 // clock of the tests (ProgramClock: the run thread's wait for the LCD
 // display to give the line back counts its own sleeps, not the display
 // thread's); controls are found by their object names.
+#include "emudesk/debugwin/breakpoints.h"
 #include "../lcdtestsupport.h"
 
 #include "chip/lcdgraph/forms/lcdgraphwindow.h"
@@ -29,6 +30,7 @@
 #include "support/writelimit.h"
 #include "support/boardports.h"
 
+#include <QRegularExpression>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -225,17 +227,21 @@ private slots:
         d.assembled(bodytype);
         d.reset();
         QCOMPARE(d.state().resetdone.load(), 1);
-        QCOMPARE(d.errorText(), QString());
+        // (The IDE's first Reset notes that it cleared the board's
+        // breakpoint slots, its last frames.)
+        QCOMPARE(d.errorText(), bptext::boardmet());
 
         // The LCD read on the port the Reset holds, given back at its end.
         const QStringList expectedTail = {
             "DTR 1", "DTR 0",
             QStringLiteral("frame %1 read lcd length %2").arg(BoardModel::hex(lcdreadpacket(*e))).arg(e->used),
             "CTS 1", "DTR 1", QStringLiteral("reply %1 bytes").arg(e->used), "CTS 0", "DTR 0",
-            "host closes the line",
         };
         const QStringList t = d.board->transcriptLines();
-        QCOMPARE(t.mid(t.size() - expectedTail.size()), expectedTail);
+        const int clear = int(t.indexOf(QRegularExpression(QStringLiteral("frame 08 .*"))));
+        QVERIFY(clear > int(expectedTail.size()));
+        QCOMPARE(t.mid(clear - expectedTail.size(), expectedTail.size()), expectedTail);
+        QCOMPARE(t.last(), QStringLiteral("host closes the line"));
         QCOMPARE(hexFrames(*d.board).count(BoardModel::hex(lcdreadpacket(*e))), 1);
 
         QCOMPARE(items(d.lcd()->lcdreadeditbox()), expectedLines(*e, bytes, bodytype == 1));

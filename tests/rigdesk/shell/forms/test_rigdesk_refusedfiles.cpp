@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("clock number not a number") << "clock number" << "4M"
                                                    << "\"clock number\" holds \"4M\", which is not a whole number";
         QTest::newRow("chip type one level too deep") << "confirmid" << "<deeper>" << "holds nodes below it";
+        QTest::newRow("chip type missing") << "confirmid" << "<gone>"
+                                           << "has no key \"confirmid\", its chip type (a whole number from 0 to 93)";
     }
     void aChipWhoseKeysCannotBeTakenIsNotSelected()
     {
@@ -219,9 +221,13 @@ private slots:
             korvan::Tree tree;
             QVERIFY(tree.load(selectionFile));
             korvan::TreeNode* chip = rigtest::findChip(tree, kKf02, 8);
-            if (value == QLatin1String("<deeper>"))
+            if (value == QLatin1String("<deeper>")) {
                 korvan::keyValueNode(chip, key)->addChild(QStringLiteral("8"));
-            else
+            } else if (value == QLatin1String("<gone>")) {
+                for (int i = chip->childCount() - 1; i >= 0; --i)
+                    if (chip->child(i)->text() == key)
+                        chip->removeChild(i);
+            } else
                 korvan::writeKey(chip, key, value);
             QVERIFY(korvan::test::saveStateTree(tree, selectionFile));
             QVERIFY(korvan::test::saveStateTree(tree, inst.path(QStringLiteral("icselectend.dat"))));

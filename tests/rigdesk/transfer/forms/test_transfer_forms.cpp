@@ -65,15 +65,37 @@ struct App {
     QAction* item(const char* name) { return window().menuItem(QString::fromLatin1(name)); }
 };
 
+// A whole 4-bit body (its empty first line, its rows from 0000 on) up to the
+// last of the rows given: each given row holds its words, the rows between
+// them blank words.
+QStringList wholeBody4(const QList<QPair<int, QString>>& rows)
+{
+    QStringList lines{QString()};
+    const int last = rows.isEmpty() ? 0 : rows.last().first;
+    for (int address = 0; address <= last; address += 8) {
+        QString words = QStringLiteral("FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF");
+        for (const auto& [at, given] : rows)
+            if (at == address)
+                words = given;
+        lines << QStringLiteral("@%1  ").arg(address, 4, 16, QLatin1Char('0')).toUpper() + words;
+    }
+    return lines;
+}
+
+// The body into the download window as a load puts it there.
+void showBody4(RigdeskApp& app, const QStringList& lines)
+{
+    QCOMPARE(app.putbody(QStringLiteral("body.obj"), lines, true), BodyTake::Taken);
+}
+
 // kf02 chosen and a small 4-bit body on the "4 Bit Body Code" page.
 struct Bit4Page {
     Bit4Page()
     {
         chooseChip(a.app, a.install, QStringLiteral("kf02"), 8);
         a.controller().timer().settleticks = 2;
-        a.app.showBit4Body({QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
-            QStringLiteral("@0700  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")});
+        showBody4(a.app, wholeBody4({{0x0000, QStringLiteral("1234  5678  9ABC  DEF0  0102  0304  0506  0708")},
+                             {0x0700, QStringLiteral("A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")}}));
         bar = a.window().findChild<QProgressBar*>(QStringLiteral("cpu4progress"));
         label = a.window().findChild<QLabel*>(QStringLiteral("cpu4label"));
     }
@@ -164,10 +186,9 @@ private slots:
     {
         App a;
         a.controller().timer().settleticks = 2;  // as after "set" with a short stopwatch reading
-        const QStringList body = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
-            QStringLiteral("@0100  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
-        a.app.showBit4Body(body);
+        const QStringList body = wholeBody4({{0x0000, QStringLiteral("1234  5678  9ABC  DEF0  0102  0304  0506  0708")},
+            {0x0100, QStringLiteral("A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")}});
+        showBody4(a.app, body);
         a.app.setotpmenus();
         a.app.set4bitbodymenus();
         QVERIFY(a.item("download4bit")->isEnabled());
@@ -272,8 +293,7 @@ private slots:
         App a;
         chooseChip(a.app, a.install, QStringLiteral("kf01"), 18);
         a.controller().timer().settleticks = 2;
-        a.app.showBit4Body({QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")});
+        showBody4(a.app, wholeBody4({{0x0000, QStringLiteral("1234  5678  9ABC  DEF0  0102  0304  0506  0708")}}));
         const auto run = [&a](const char* item) {
             a.item(item)->trigger();
             return waitUntil([&a, item] { return a.item(item)->isEnabled() && !a.controller().workerRunning(); }, 20000);

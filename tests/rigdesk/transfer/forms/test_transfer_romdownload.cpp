@@ -545,7 +545,7 @@ private slots:
 
     // "Load 8 bit File (*.obj)" with a body whose extended address the
     // chip's 16-bit image cannot take: one box names the file, the line and
-    // what it is; the records after it lie nowhere in the image, and the
+    // what it is; the body is not taken (the window holds none) and the
     // body download stays off, so the board gets none of its bytes.
     void bodyTheImageCannotPlaceIsToldNamingItsLine()
     {
@@ -559,15 +559,14 @@ private slots:
         p.prompter.answerFile(obj);
         p.download().menuItem(QStringLiteral("bodycodeloadfile"))->trigger();
         QCOMPARE(boxes(p.prompter),
-            QStringList{obj
-                + QStringLiteral(", line 2 (\":020000040001F9\"): an extended linear address record (04) moves the "
-                                 "addresses that follow by 10000, which the OTP body image cannot take: its addresses "
-                                 "are 16 bits, no extended address but 0.\n")
-                + bodytexts::kDownload8Rejected});
+            QStringList{QStringLiteral("Object file ") + obj
+                + QStringLiteral(", line 2 (\":020000040001F9\"): no record of the ROM text: an extended linear address "
+                                 "record (04) moves the addresses that follow by 10000, which the ROM text cannot take: "
+                                 "its addresses are 16 bits, no extended address but 0.")
+                + bodytexts::kBodyNotLoaded});
         QVERIFY(!p.download().menuItem(QStringLiteral("bodycodedownload"))->isEnabled());
-        const QStringList image = fileLines(p.install.path(QStringLiteral("downloadtemp.dat")));
-        QVERIFY(image.value(0).contains(QStringLiteral("A1A2A3A4")));
-        QVERIFY(!image.join(QString()).contains(QStringLiteral("B1B2B3B4")));
+        QVERIFY(p.download().lines(QStringLiteral("bodywriteeditbox")).isEmpty());
+        QVERIFY(!fileLines(p.install.path(QStringLiteral("downloadtemp.dat"))).join(QString()).contains(QStringLiteral("A1A2A3A4")));
     }
 
     // "Load option file(*.opt) and put to system": the ROM window's option
@@ -610,5 +609,135 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(RomDownloadTest)
+// A body of the download window in every form that says it is not whole,
+// at every door that puts a body there: "Load 8 bit File (*.obj)" and "Load
+// 4 bit File (*.obj)", the chip's body named by its key when "Download"
+// prepares the window, and a list put there by another window (the
+// download's own end judges it). Each damaged form is refused in one box
+// naming the file and its line, and the download then sends nothing: the
+// simulated board's own record of the frames it took is empty. The whole
+// form at each door is sent, so the table would see a door that sends.
+enum class BodyDoor { Load, Selection, List };
+
+class BodyDoorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedBodiesSendNothing_data()
+    {
+        QTest::addColumn<bool>("eightBit");
+        QTest::addColumn<int>("door");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("line");  // the line the box names (from 1); 0: the body is sent
+        const QList<std::pair<QString, int>> forms8 = {{"whole", 0}, {"byte F040 changed, its checksum kept", 5},
+            {"a checksum changed alone", 1}, {"no end record", 12}, {"cut after its sixth record", 6},
+            {"cut inside a record", 12}};
+        const QList<std::pair<QString, int>> forms4 = {{"whole", 0}, {"cut after its 100th row", 101},
+            {"no empty first line", 1}, {"a row missing", 41}, {"cut inside a row", 257}};
+        for (const BodyDoor door : {BodyDoor::Load, BodyDoor::Selection, BodyDoor::List}) {
+            const char* doorName = door == BodyDoor::Load ? "load" : door == BodyDoor::Selection ? "chip's key" : "list";
+            for (const auto& [form, line] : forms8)
+                QTest::addRow("8 bit, %s, %s", doorName, qPrintable(form)) << true << int(door) << form << line;
+            for (const auto& [form, line] : forms4) {
+                // Rows that end early are whole rows: only the chip's ROM
+                // size, which a load checks, tells them cut.
+                if (door == BodyDoor::List && line == 101)
+                    continue;
+                QTest::addRow("4 bit, %s, %s", doorName, qPrintable(form)) << false << int(door) << form << line;
+            }
+        }
+    }
+    void damagedBodiesSendNothing()
+    {
+        QFETCH(bool, eightBit);
+        QFETCH(int, door);
+        QFETCH(QString, form);
+        QFETCH(int, line);
+        // ki02: an 8-bit body of twelve records from F000; kf02: a 4-bit one
+        // of 256 rows.
+        Programmer p(eightBit ? QStringLiteral("ki02") : QStringLiteral("kf02"), eightBit ? 1 : 8);
+        QVERIFY(p.selected);
+        const QString sample = p.install.path(eightBit ? QStringLiteral("SAMPLES/ki02/ki02.obj")
+                                                       : QStringLiteral("SAMPLES/kf02/kf02.obj"));
+        QStringList lines = fileLines(sample);
+        QCOMPARE(lines.size(), eightBit ? 13 : 257);
+        if (form == QLatin1String("byte F040 changed, its checksum kept"))
+            lines[4].replace(9, 2, QStringLiteral("00"));
+        else if (form == QLatin1String("a checksum changed alone"))
+            lines[0].replace(lines[0].size() - 2, 2, QStringLiteral("F7"));
+        else if (form == QLatin1String("no end record"))
+            lines.removeLast();
+        else if (form == QLatin1String("cut after its sixth record"))
+            lines = lines.mid(0, 6);
+        else if (form == QLatin1String("cut inside a record") || form == QLatin1String("cut inside a row"))
+            lines = lines.mid(0, eightBit ? 12 : 257), lines.last().chop(9);
+        else if (form == QLatin1String("cut after its 100th row"))
+            lines = lines.mid(0, 101);
+        else if (form == QLatin1String("no empty first line"))
+            lines.removeFirst();
+        else if (form == QLatin1String("a row missing"))
+            lines.removeAt(40);
+        const QString path = p.install.path(QStringLiteral("SAMPLES/body.obj"));
+        QVERIFY(korvan::writeTextLines(path, lines));
+
+        const char* keyName = eightBit ? "bodyload" : "body4load";
+        if (door == int(BodyDoor::Selection))
+            korvan::writeKey(p.app.state.selectedchipnode, QString::fromLatin1(keyName), path);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        QVERIFY(p.download().isVisible());
+        const QStringList told = boxes(p.prompter);
+        p.prompter.clear();
+        if (door == int(BodyDoor::Load)) {
+            p.prompter.answerFile(path);
+            p.download().menuItem(QLatin1String(eightBit ? "bodycodeloadfile" : "load4bitfile"))->trigger();
+        } else if (door == int(BodyDoor::List)) {
+            // Put by another window: the download's end judges it.
+            p.download().setLines(QLatin1String(eightBit ? "bodywriteedit" : "bit4write"),
+                QLatin1String(eightBit ? "bodywriteeditbox" : "bit4writebox"), lines);
+        }
+        const QStringList loadBoxes = door == int(BodyDoor::Selection) ? told : boxes(p.prompter);
+        const QString item = QLatin1String(eightBit ? "bodycodedownload" : "download4bit");
+        if (line == 0 || door == int(BodyDoor::List)) {
+            QVERIFY2(loadBoxes.isEmpty(), qPrintable(loadBoxes.join('|')));
+        } else {
+            // One box names the file and the line; the window holds no body
+            // and its download is off.
+            QCOMPARE(loadBoxes.size(), 1);
+            QVERIFY2(loadBoxes.first().startsWith(QStringLiteral("Object file ") + path + QStringLiteral(", line %1").arg(line))
+                    || loadBoxes.first().startsWith(QStringLiteral("Object file ") + path + QStringLiteral("\n")),
+                qPrintable(loadBoxes.first()));
+            QVERIFY2(loadBoxes.first().endsWith(bodytexts::kBodyNotLoaded), qPrintable(loadBoxes.first()));
+            QVERIFY(p.download().lines(QLatin1String(eightBit ? "bodywriteeditbox" : "bit4writebox")).isEmpty());
+            QVERIFY(!p.download().menuItem(item)->isEnabled());
+            QCOMPARE(p.download().windowTitle(), p.app.state.downloadcaption);
+        }
+
+        // The download, pressed all the same.
+        p.prompter.clear();
+        p.boards.board(1).clearTranscript();
+        if (eightBit)
+            p.controller().bodycodedownloadClick();
+        else
+            p.controller().download4bitClick();
+        QVERIFY(korvan::test::waitUntil([&p] {
+            p.controller().systemtimerTimer();
+            return !p.controller().workerRunning();
+        }));
+        QCoreApplication::processEvents();
+        const QList<QByteArray> frames = p.boards.board(1).frames();
+        if (line == 0) {
+            QVERIFY(frames.size() > (eightBit ? 12 : 3 * 256));
+            // The byte F040 of ki02's body on the board as its file gives it.
+            if (eightBit)
+                QCOMPARE(p.boards.board(1).peek(Space::Flash1, 0xF040, 1), QByteArray::fromHex("8D"));
+            return;
+        }
+        QVERIFY2(frames.isEmpty(), qPrintable(QString::number(frames.size())));
+        const QStringList sendBoxes = boxes(p.prompter);
+        QCOMPARE(sendBoxes.size(), 1);
+        if (door == int(BodyDoor::List))
+            QVERIFY2(sendBoxes.first().contains(QStringLiteral("makes it no whole body")), qPrintable(sendBoxes.first()));
+    }
+};
+
+KORVAN_TEST_MAIN(RomDownloadTest, BodyDoorsTest)
 #include "test_transfer_romdownload.moc"
