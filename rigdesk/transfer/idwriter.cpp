@@ -286,7 +286,6 @@ void IdWriter::initialload(const QString& body, const QString& option)
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
     (void)saveSelectionTree(s, // a failed save is told; the loaded files stay shown
         QStringLiteral("The body is loaded, but the chip's keys do not name it."));
-    m_ctx.windows.check4bitobjsize();
     if (!loadoption(option))
         return;
     if (optiontoitemoption)
@@ -319,7 +318,6 @@ void IdWriter::kq01idwritermenuopenobjClick()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("optionloadforpiridwriter"), option);
     (void)saveSelectionTree(s, // a failed save is told; the loaded files stay shown
         QStringLiteral("The body and option files are loaded, but the chip's keys do not name them."));
-    m_ctx.windows.check4bitobjsize();
     if (optiontoitemoption)
         optiontoitemoption();
     checksum();
