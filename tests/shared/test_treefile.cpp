@@ -385,6 +385,7 @@ private slots:
         Tree tree;
         TreeNode* chip = tree.addTop(QStringLiteral("r"))->addChild(QStringLiteral("g"))->addChild(QStringLiteral("kf02"));
         writeKey(chip, QStringLiteral("select"), QStringLiteral("true"));
+        writeKey(chip, QStringLiteral("confirmid"), QStringLiteral("0")); // a selected chip must name its type
         writeKey(chip, key, value);
         const QString fault = chipKeysFault(chip, QStringLiteral("/x/icselect.dat"));
         if (taken) {
