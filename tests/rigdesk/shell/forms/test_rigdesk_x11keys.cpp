@@ -203,9 +203,14 @@ private slots:
         QVERIFY(other.ready());
         // The programmer has heard of it: the keyboard's leaving comes to
         // the programmer after the other's window was put on the screen.
-        QVERIFY(windowSystemDoes([&other, bar] {
+        QVERIFY2(windowSystemDoes([&other, bar] {
             return xUser().processOf(xUser().focus()) == other.pid() && !bar->isActiveWindow();
-        }));
+        }),
+            qPrintable(QStringLiteral("focus in window %1 of process %2 (the other is %3), the bar %4")
+                           .arg(xUser().focus(), 0, 16)
+                           .arg(xUser().processOf(xUser().focus()))
+                           .arg(other.pid())
+                           .arg(bar->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("not active"))));
         other.end();
         QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
     }
