@@ -30,6 +30,9 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
+#include <algorithm>
+#include <utility>
+
 using namespace rigdesk;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;
@@ -59,6 +62,7 @@ struct ProgramRun {
         env.insert(QStringLiteral("KORVAN_ICE_HOME"), home);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(home);
+        process.setProcessChannelMode(QProcess::MergedChannels); // what it says names a start that never came
         process.start(korvan::test::programFolder() + QLatin1Char('/') + name, {});
     }
     ~ProgramRun()
@@ -204,10 +208,23 @@ private slots:
         ProgramRun sheetB(QStringLiteral("onesheetkf02"), b.home());
         ProgramRun ideB(QStringLiteral("emudesk"), b.home());
         ProgramRun rigB(QStringLiteral("rigdesk"), b.home());
-        QVERIFY(waitUntil([&] {
-            return existsAt(b.home(), QStringLiteral("onesheetkf02")) && existsAt(b.home(), korvan::MessageBus::ideCaption())
-                && existsAt(b.home(), kProgrammer);
-        }));
+        const std::pair<QString, ProgramRun*> runsB[] = {{QStringLiteral("onesheetkf02"), &sheetB},
+            {korvan::MessageBus::ideCaption(), &ideB}, {kProgrammer, &rigB}};
+        const auto allOfB = [&] {
+            return std::all_of(std::begin(runsB), std::end(runsB), [&b](const auto& r) { return existsAt(b.home(), r.first); });
+        };
+        QVERIFY2(waitUntil(allOfB), qPrintable([&] {
+            QStringList missing;
+            for (const auto& [caption, run] : runsB)
+                if (!existsAt(b.home(), caption))
+                    missing << QStringLiteral("%1 (%2; %3)")
+                                   .arg(caption,
+                                       run->process.state() == QProcess::NotRunning
+                                           ? QStringLiteral("ended with %1").arg(run->process.exitCode())
+                                           : QStringLiteral("running"),
+                                       QString::fromLocal8Bit(run->process.readAll()));
+            return QStringLiteral("B's programs not on the bus: ") + missing.join(QStringLiteral(", "));
+        }()));
 
         // The real launcher, counted.
         struct CountingLauncher : korvan::Launcher {
@@ -236,8 +253,12 @@ private slots:
         // View Confirm brings it forward and starts none.
         rigA.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
         QCOMPARE(launcher.starts, QStringList{QStringLiteral("onesheetkf02.exe")});
-        QVERIFY(waitUntil([&] { return !rigA.windowwait.waiting(); }));
-        QVERIFY(korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
+        // On the bus within the test's bound, and the programmer's wait for
+        // its window over: that wait (its busy cursor) may end first on a
+        // busy machine.
+        QVERIFY(waitUntil([&rigA] {
+            return korvan::MessageBus::exists(QStringLiteral("onesheetkf02")) && !rigA.windowwait.waiting();
+        }));
         QVERIFY(waitUntil([&] { return korvan::MessageBus::raise(QStringLiteral("onesheetkf02")); }));
         rigA.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
         QCOMPARE(launcher.starts.size(), 1);
