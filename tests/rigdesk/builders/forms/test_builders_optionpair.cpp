@@ -451,12 +451,14 @@ private slots:
     // them with a checksum that does not fit its bytes (as a maker's file
     // may come), is no pair apart: the start tells nothing and leaves the
     // file byte for byte; the checksum of each record is no source of the
-    // bytes.
+    // bytes. The next build (an option click) writes every record with the
+    // checksum of its bytes, the record whose bytes it did not change too.
     void aRecordsChecksumAloneIsNoPairApart_data()
     {
         QTest::addColumn<int>("line");
         QTest::newRow("line 1") << 0;
         QTest::newRow("line 2") << 1;
+        QTest::newRow("the end record") << 2;
     }
     void aRecordsChecksumAloneIsNoPairApart()
     {
@@ -471,6 +473,23 @@ private slots:
         Programmer p(install);
         QCOMPARE(p.toldAtStart, QStringList());
         QCOMPARE(install.read(kKf02.mask), before);
+
+        p.choose(kKf02);
+        p.option1()->item(1)->click();
+        QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.prompter.texts().join(QLatin1Char('|'))));
+        const QStringList built = korvan::splitLines(install.read(kKf02.mask));
+        QVERIFY(built.value(1) != mask.value(1)); // the option's record was built anew
+        for (const QString& r : built) {
+            if (r.trimmed().isEmpty())
+                continue;
+            // Intel HEX: the bytes after the colon, checksum included, sum
+            // to 0 modulo 256.
+            QVERIFY2(r.startsWith(QLatin1Char(':')) && r.size() % 2 == 1, qPrintable(r));
+            int sum = 0;
+            for (int i = 1; i < r.size(); i += 2)
+                sum += korvan::hextobyte(r.mid(i, 2));
+            QVERIFY2((sum & 0xFF) == 0, qPrintable(QStringLiteral("the record %1 does not sum to 0").arg(r)));
+        }
     }
 
     // The option tree says option 1's second choice, the mask-option file
