@@ -48,6 +48,15 @@ QString name(const QWidget* w)
     return w ? w->objectName() : QStringLiteral("no window of the programmer");
 }
 
+// The bar just shown has the keyboard as the server and the programmer both
+// see it, before another program is let take it: a programmer that has not
+// yet handled its window's mapping still asks the window manager to
+// activate it then, and takes the keyboard back from the other program.
+bool barHasKeyboard(QWidget* bar)
+{
+    return keyboardReaches([bar](QWidget* k) { return k == bar && bar->isActiveWindow(); }) == bar;
+}
+
 QString text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -198,7 +207,7 @@ private slots:
         RigdeskApp app(prompter, korvan::Launcher::system());
         QWidget* bar = app.pkvice.get();
         RigdeskApp::showWindow(bar);
-        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        QVERIFY(barHasKeyboard(bar));
         korvan::test::EndingProgram other(400);
         QVERIFY(other.ready());
         // The programmer has heard of it: the keyboard's leaving comes to
@@ -222,7 +231,7 @@ private slots:
         RigdeskApp app(prompter, korvan::Launcher::system());
         QWidget* bar = app.pkvice.get();
         RigdeskApp::showWindow(bar);
-        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        QVERIFY(barHasKeyboard(bar));
         QProcess second;
         second.start(korvan::test::programFolder() + QStringLiteral("/rigdesk"), {});
         QVERIFY(second.waitForStarted());
