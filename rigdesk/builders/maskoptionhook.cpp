@@ -9,16 +9,15 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/statefiles.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
-#include "shared/statefiles.h"
 
 #include <QFileInfo>
 
-#include <utility>
-
 #include <functional>
+#include <utility>
 
 namespace rigdesk {
 
